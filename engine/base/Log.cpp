@@ -1,0 +1,35 @@
+#include "engine/base/Log.h"
+
+#include <cstdio>
+
+namespace eng::log {
+namespace {
+Sink& currentSink() {
+    static Sink sink;
+    return sink;
+}
+const char* levelName(Level level) {
+    switch (level) {
+        case Level::Debug: return "D";
+        case Level::Info: return "I";
+        case Level::Warning: return "W";
+    }
+    return "?";
+}
+}  // namespace
+
+void write(Level level, const std::string& tag, const std::string& message) {
+    if (currentSink()) {
+        currentSink()(level, tag, message);
+        return;
+    }
+    std::fprintf(stderr, "%s/%s: %s\n", levelName(level), tag.c_str(), message.c_str());
+}
+
+Sink setSink(Sink sink) {
+    Sink previous = std::move(currentSink());
+    currentSink() = std::move(sink);
+    return previous;
+}
+
+}  // namespace eng::log

@@ -1,0 +1,152 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/AudioPlayer.h"
+#include "engine/services/SettingsStore.h"
+
+namespace eng {
+
+Director& Director::instance() {
+    // Never destroyed: nodes reach back to the director while they go away,
+    // so it must outlive every static. reset() releases what it holds.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director()
+    : renderer_(std::make_unique<NullRenderer>()),
+      settings_(std::make_unique<MemorySettingsStore>()),
+      audio_(std::make_unique<RecordingAudioPlayer>()) {}
+
+Director::~Director() = default;
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+void Director::setSettings(std::unique_ptr<SettingsStore> settings) {
+    settings_ = settings ? std::move(settings) : std::make_unique<MemorySettingsStore>();
+}
+void Director::setAudio(std::unique_ptr<AudioPlayer> audio) {
+    audio_ = audio ? std::move(audio) : std::make_unique<RecordingAudioPlayer>();
+}
+
+Scene* Director::getSceneAt(std::size_t index) const {
+    return index < stack_.size() ? stack_[index].get() : nullptr;
+}
+
+void Director::notify(StackChange change) {
+    if (stackObserver_) stackObserver_(change, stack_.empty() ? nullptr : stack_.back().get());
+}
+
+// A scene that leaves the stack stops everything it has going, unless it is
+// still the running scene: that one goes at the next switch.
+void Director::releaseScene(Scene* scene) {
+    if (scene != running_.get()) scene->cleanup();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (!stack_.empty()) {
+        log::warn("runWithScene: a scene is already running; replacing it");
+        replaceScene(scene);
+        return;
+    }
+    stack_.emplace_back(scene);
+    notify(StackChange::Run);
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    stack_.emplace_back(scene);
+    notify(StackChange::Push);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    const RefPtr<Scene> old = stack_.back();
+    stack_.back() = scene;
+    releaseScene(old.get());
+    notify(StackChange::Replace);
+}
+
+void Director::popScene() {
+    if (stack_.size() <= 1) {
+        end();
+        return;
+    }
+    const RefPtr<Scene> old = stack_.back();
+    stack_.pop_back();
+    releaseScene(old.get());
+    notify(StackChange::Pop);
+}
+
+void Director::popToRootScene() {
+    if (stack_.size() <= 1) return;
+    std::vector<RefPtr<Scene>> dropped(stack_.begin() + 1, stack_.end());
+    stack_.resize(1);
+    for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) releaseScene(it->get());
+    notify(StackChange::PopToRoot);
+}
+
+void Director::switchToTopScene() {
+    Scene* top = stack_.empty() ? nullptr : stack_.back().get();
+    if (top == running_.get()) return;
+    const RefPtr<Scene> previous = running_;
+    running_ = top;
+    if (previous) {
+        if (previous->isRunning()) previous->onExit();
+        const bool stillStacked = std::any_of(stack_.begin(), stack_.end(),
+                                              [&](const RefPtr<Scene>& s) { return s == previous.get(); });
+        if (!stillStacked) previous->cleanup();
+    }
+    if (top && !top->isRunning()) top->onEnter();
+}
+
+void Director::drawFrame(double dt) {
+    if (!animating_ || ended_) return;
+    switchToTopScene();
+    scheduler_.update(dt);
+    actions_.update(dt);
+    renderer_->beginFrame(winSize_);
+    if (running_) running_->visit(*renderer_, AffineTransform::identity());
+    renderer_->endFrame();
+    ++frames_;
+    AutoreleasePool::instance().drain();
+}
+
+void Director::reset() {
+    const RefPtr<Scene> running = running_;
+    running_.reset();
+    if (running && running->isRunning()) running->onExit();
+    std::vector<RefPtr<Scene>> stack;
+    stack.swap(stack_);
+    for (const RefPtr<Scene>& scene : stack) scene->cleanup();
+    if (running) running->cleanup();
+    stack.clear();
+    actions_.clear();
+    scheduler_.clear();
+    events_.clear();
+    AutoreleasePool::instance().drain();
+    textures_.purgeAll();
+    stackObserver_ = nullptr;
+    winSize_ = {640, 1136};
+    animationInterval_ = 1.0 / 60.0;
+    animating_ = true;
+    displayStats_ = false;
+    ended_ = false;
+    frames_ = 0;
+    random_.seed(5489u);
+    renderer_ = std::make_unique<NullRenderer>();
+    settings_ = std::make_unique<MemorySettingsStore>();
+    audio_ = std::make_unique<RecordingAudioPlayer>();
+}
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Random.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+#include "engine/director/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+class AudioPlayer;
+class Renderer;
+class Scene;
+class SettingsStore;
+
+// Owns the scene stack and runs frames. Stack operations change the stack at
+// once; the running scene changes at the start of the next frame. Scenes below
+// the top keep their state but do not run (actions, schedules and listeners
+// paused) until they are on top again.
+class Director {
+public:
+    static Director& instance();
+
+    // --- scene stack ---------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void popScene();
+    void popToRootScene();
+    // Ends the program: the frame loop stops and the host exits.
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
+    Scene* getRunningScene() const { return running_.get(); }
+    std::size_t getStackDepth() const { return stack_.size(); }
+    Scene* getSceneAt(std::size_t index) const;
+
+    enum class StackChange { Run, Push, Replace, Pop, PopToRoot };
+    using StackObserver = std::function<void(StackChange, Scene* top)>;
+    void setStackObserver(StackObserver observer) { stackObserver_ = std::move(observer); }
+
+    // --- window ------------------------------------------------------------------
+    void setWinSize(Size size) { winSize_ = size; }
+    Size getWinSize() const { return winSize_; }
+    Vec2 convertToGL(Vec2 viewPoint) const { return {viewPoint.x, winSize_.height - viewPoint.y}; }
+    Vec2 convertToUI(Vec2 glPoint) const { return {glPoint.x, winSize_.height - glPoint.y}; }
+
+    // --- frame loop ----------------------------------------------------------------
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setDisplayStats(bool shown) { displayStats_ = shown; }
+    bool isDisplayingStats() const { return displayStats_; }
+    // Runs one frame of `dt` seconds: switch scene, schedules, actions, drawing,
+    // then release what nobody holds any more. A stopped loop skips the frame.
+    void drawFrame(double dt);
+    uint64_t getFrameCount() const { return frames_; }
+
+    // --- parts and services ------------------------------------------------------
+    ActionManager& actionManager() { return actions_; }
+    Scheduler& scheduler() { return scheduler_; }
+    EventDispatcher& eventDispatcher() { return events_; }
+    TextureCache& textureCache() { return textures_; }
+    RandomSource& random() { return random_; }
+    Renderer& renderer() { return *renderer_; }
+    SettingsStore& settings() { return *settings_; }
+    AudioPlayer& audio() { return *audio_; }
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+    void setSettings(std::unique_ptr<SettingsStore> settings);
+    void setAudio(std::unique_ptr<AudioPlayer> audio);
+
+    // Drops every scene, action, schedule, listener and texture and restores
+    // the default services (program end, and between tests).
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void switchToTopScene();
+    void notify(StackChange change);
+    void releaseScene(Scene* scene);
+
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> running_;
+    StackObserver stackObserver_;
+    Size winSize_{640, 1136};
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool displayStats_ = false;
+    bool ended_ = false;
+    uint64_t frames_ = 0;
+
+    ActionManager actions_;
+    Scheduler scheduler_;
+    EventDispatcher events_;
+    TextureCache textures_;
+    RandomSource random_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<AudioPlayer> audio_;
+};
+
+}  // namespace eng

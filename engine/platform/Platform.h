@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Types.h"
+
+namespace eng {
+
+// What the program asks of the windowing layer.
+struct PlatformConfig {
+    std::string title = "My Game";
+    Size windowSize{640, 1136};  // drawing-surface pixels the game sees
+    bool headless = false;       // offscreen GL, dummy audio, no display needed
+};
+
+// The window (or offscreen surface), its GL context and the input pump. It
+// installs the GL renderer and the PNG decoder into the director, and turns
+// platform input into director events: left mouse button = one finger, touch
+// screens = fingers, Escape / Backspace / Android back = key kKeyBack.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Null (with one warning line) when no window or GL context can be made.
+    static std::unique_ptr<Platform> create(const PlatformConfig& config);
+
+    // Delivers pending input to the director; false once the window was closed.
+    virtual bool pumpEvents() = 0;
+    // Shows the frame just drawn.
+    virtual void present() = 0;
+    // Writes the last drawn frame as a PNG (with alpha); false on failure.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+    // Seconds since start, for real-time frame pacing in a window.
+    virtual double now() const = 0;
+    virtual bool isHeadless() const = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+// Loads each picture once per name. The cache holds one reference per entry;
+// purging drops only those, so textures used by live sprites stay alive.
+class TextureCache {
+public:
+    // Turns a full path into an image; returns an empty image on failure.
+    using Decoder = std::function<Image(const std::string& path)>;
+
+    void setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    void setDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
+
+    // Null when the picture cannot be found or decoded (warned once per name).
+    Texture* get(const std::string& name);
+    // Registers a texture under a name (pictures made at run time, tests).
+    void add(const std::string& name, Texture* texture);
+    void purgeAll();
+    std::size_t size() const { return textures_.size(); }
+    // Full path of an asset, or empty when no search path has it.
+    std::string resolve(const std::string& name) const;
+
+private:
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unordered_set<std::string> warned_;
+    std::vector<std::string> searchPaths_;
+    Decoder decoder_;
+};
+
+}  // namespace eng
