@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/nodes/Node.h"
 
 namespace eng {
@@ -11,11 +13,19 @@ public:
     bool init() override;
 };
 
-// A full-window container that game screens derive from.
+class Touch;
+
+// A full-window container that game screens derive from. A screen binds its
+// touches listener to these handlers and overrides the ones it needs.
 class Layer : public Node {
 public:
     static Layer* create();
     bool init() override;
+
+    virtual void onTouchesBegan(const std::vector<Touch*>& /*touches*/) {}
+    virtual void onTouchesMoved(const std::vector<Touch*>& /*touches*/) {}
+    virtual void onTouchesEnded(const std::vector<Touch*>& /*touches*/) {}
+    virtual void onTouchesCancelled(const std::vector<Touch*>& /*touches*/) {}
 };
 
 }  // namespace eng

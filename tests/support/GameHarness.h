@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/VirtualMachine.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/RecordingVirtualMachine.h"
+
+#ifndef KITCHEN_TEST_ASSET_DIR
+#error "game tests need KITCHEN_TEST_ASSET_DIR (the built asset folder)"
+#endif
+
+namespace testing_support {
+
+// A headless game: the built pictures (so hit boxes have their real sizes),
+// a recording audio player, in-memory settings and a recording host.
+class GameHarness : public HeadlessApp {
+public:
+    explicit GameHarness(eng::Size window = {640, 1136}) : HeadlessApp(window) {
+        director().textureCache().setSearchPaths({KITCHEN_TEST_ASSET_DIR});
+        eng::setVirtualMachine(&host_);
+    }
+    ~GameHarness() {
+        director().reset();
+        eng::setVirtualMachine(nullptr);
+    }
+
+    // Host static methods called so far, by name.
+    const std::vector<std::string>& hostCalls() const { return host_.calls; }
+    RecordingVirtualMachine& host() { return host_; }
+
+    // Runs `root` as the first scene, then pushes `top` as a scene switch
+    // would, and steps one frame so `top` is running.
+    void start(eng::Scene* root, eng::Scene* top = nullptr) {
+        director().runWithScene(root);
+        stepFrames(1);
+        if (top) {
+            director().pushScene(top);
+            stepFrames(1);
+        }
+    }
+    // The first child of the running scene as a layer of type T, or null.
+    template <class T>
+    T* runningLayer() {
+        eng::Scene* scene = runningScene();
+        if (!scene || scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<T*>(scene->getChildren().front());
+    }
+
+private:
+    RecordingVirtualMachine host_;
+};
+
+}  // namespace testing_support
