@@ -1,0 +1,143 @@
+#include "engine/base/Files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "engine/base/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace eng::files {
+namespace {
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The rename itself only becomes durable once the folder entry is on disk.
+bool syncDirectory(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// mkstemp replaces these with a unique suffix of the same length.
+constexpr std::string_view kUniqueSuffix = "XXXXXX";
+
+fs::path folderOf(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+std::string temporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".tmp.";
+}
+
+std::string homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
+    return ".";
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
+    const fs::path target(path);
+    const fs::path directory = folderOf(target);
+
+    std::string tempPath =
+        (directory / (temporaryPrefix(target) + std::string(kUniqueSuffix))).string();
+    const int fd = ::mkstemp(tempPath.data());
+    if (fd < 0) return false;
+
+    // mkstemp makes the file private to the owner; a saved file is normally
+    // readable by others. (Changing the umask to honour it is not thread-safe.)
+    bool ok = ::fchmod(fd, 0644) == 0;
+    ok = ok && writeAll(fd, data, size) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    return syncDirectory(directory);
+}
+
+void removeLeftoverTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folderOf(target), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + kUniqueSuffix.size() && name.starts_with(prefix))
+            fs::remove(entry.path(), error);
+    }
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(content).str();
+}
+
+bool ensureDirectory(const std::string& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    return fs::is_directory(path, error);
+}
+
+std::string userDataDirectory(const std::string& appName) {
+    // Relative XDG paths are invalid by the XDG rules and are ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const fs::path base = (xdg != nullptr && fs::path(xdg).is_absolute())
+                              ? fs::path(xdg)
+                              : fs::path(homeDirectory()) / ".local" / "share";
+    const std::string directory = (base / appName).string();
+    if (!ensureDirectory(directory)) log::warn("cannot create the data folder " + directory);
+    return directory;
+}
+
+std::string findInFolders(const std::string& name, const std::vector<std::string>& folders) {
+    std::error_code error;
+    if (fs::path(name).is_absolute())
+        return fs::is_regular_file(name, error) ? name : std::string();
+    for (const std::string& folder : folders) {
+        const fs::path candidate = fs::path(folder) / name;
+        if (fs::is_regular_file(candidate, error)) return candidate.string();
+    }
+    return {};
+}
+
+std::string executableDirectory() {
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) return fs::current_path(error).string();
+    return executable.parent_path().string();
+}
+
+}  // namespace eng::files

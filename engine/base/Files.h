@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng::files {
+
+// Replaces `path` with `data` so that a crash at any moment leaves either the
+// old or the new content: the bytes go to a uniquely named temporary file in
+// the same folder, are flushed to disk, and the temporary is renamed over the
+// target. Returns false on any failure and leaves no temporary behind.
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+// Deletes the temporaries that writes of `path` left behind when the program
+// was killed mid-write. Call it only while no write of `path` is running.
+void removeLeftoverTemporaries(const std::string& path);
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> readFile(const std::string& path);
+
+// Creates the folder and its parents if needed; true when it exists afterwards.
+bool ensureDirectory(const std::string& path);
+
+// $XDG_DATA_HOME/appName, or ~/.local/share/appName; created on demand.
+std::string userDataDirectory(const std::string& appName);
+
+// Full path of `name`: itself when absolute, else the first folder holding it;
+// empty when there is no such file.
+std::string findInFolders(const std::string& name, const std::vector<std::string>& folders);
+
+// The folder holding the running program.
+std::string executableDirectory();
+
+}  // namespace eng::files

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Files.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+
+class FilesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "files_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+bool write(const fs::path& path, const std::string& content) {
+    return files::writeFileAtomically(path.string(), content.data(), content.size());
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST_F(FilesTest, AtomicWriteReplacesContentAndLeavesOnlyTheTarget) {
+    const fs::path target = folder_ / "save.bin";
+    const std::string binary("a\0b\nc", 5);
+    ASSERT_TRUE(write(target, "old content that is longer"));
+    ASSERT_TRUE(write(target, binary));
+
+    EXPECT_EQ(files::readFile(target.string()), binary);
+    EXPECT_EQ(entries(), std::vector<std::string>{"save.bin"});
+}
+
+TEST_F(FilesTest, AtomicWriteFailsCleanly) {
+    // Missing folder: nothing to write into, and nothing gets created.
+    EXPECT_FALSE(write(folder_ / "missing" / "save.bin", "x"));
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+
+    // The target is a folder: the temporary is written but cannot be renamed
+    // over it, so it must be removed again.
+    fs::create_directory(folder_ / "taken");
+    EXPECT_FALSE(write(folder_ / "taken", "x"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"taken"});
+}
+
+TEST_F(FilesTest, RemovesOnlyTheTemporariesOfTheGivenFile) {
+    for (const char* name :
+         {"save.bin", ".save.bin.tmp.a1B2c3", ".save.bin.tmp.longer1", ".other.bin.tmp.a1B2c3"})
+        ASSERT_TRUE(write(folder_ / name, "x"));
+    files::removeLeftoverTemporaries((folder_ / "save.bin").string());
+    std::vector<std::string> left = entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".other.bin.tmp.a1B2c3", ".save.bin.tmp.longer1",
+                                              "save.bin"}));
+}
+
+TEST_F(FilesTest, FindInFoldersTakesTheFirstFolderHoldingTheName) {
+    const fs::path first = folder_ / "first";
+    const fs::path second = folder_ / "second";
+    fs::create_directories(first / "sub");
+    fs::create_directory(second);
+    ASSERT_TRUE(write(first / "both.mp3", "1") && write(second / "both.mp3", "2") &&
+                write(second / "only.mp3", "3"));
+    const std::vector<std::string> folders = {first.string(), second.string()};
+    struct Case {
+        std::string name;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"both.mp3", first / "both.mp3"},
+        {"only.mp3", second / "only.mp3"},
+        {(second / "both.mp3").string(), second / "both.mp3"},
+        {"sub", ""},  // folders are not files
+        {"missing.mp3", ""},
+        {(folder_ / "missing.mp3").string(), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(files::findInFolders(c.name, folders), c.expected.string()) << c.name;
+}
+
+TEST_F(FilesTest, ReadFileOfMissingFileIsEmpty) {
+    EXPECT_EQ(files::readFile((folder_ / "nothing").string()), std::nullopt);
+}
+
+TEST_F(FilesTest, UserDataDirectoryHonoursXdgDataHomeAndFallsBackToHome) {
+    const std::string xdg = (folder_ / "xdg" / "nested").string();
+    const std::string home = (folder_ / "home").string();
+    ScopedEnv homeEnv("HOME", home.c_str());
+    struct Case {
+        const char* xdgValue;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {xdg.c_str(), fs::path(xdg) / "kitchen"},
+        {nullptr, fs::path(home) / ".local" / "share" / "kitchen"},
+        {"", fs::path(home) / ".local" / "share" / "kitchen"},
+        {"relative/path", fs::path(home) / ".local" / "share" / "kitchen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdgValue == nullptr ? "unset" : c.xdgValue);
+        ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdgValue);
+        EXPECT_EQ(files::userDataDirectory("kitchen"), c.expected.string());
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
+}
+
+TEST(Files, ExecutableDirectoryHoldsTheRunningProgram) {
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    EXPECT_TRUE(fs::exists(fs::path(files::executableDirectory()) / self.filename()));
+}
