@@ -1,0 +1,89 @@
+#include "engine/particles/PropertyList.h"
+
+#include <tinyxml2.h>
+
+#include <charconv>
+
+namespace eng {
+namespace {
+
+using tinyxml2::XMLElement;
+
+bool isNamed(const XMLElement* element, std::string_view name) {
+    return element && name == element->Name();
+}
+
+std::string_view trimmed(const char* text) {
+    std::string_view s = text ? text : "";
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::optional<double> parseNumber(const char* text) {
+    const std::string_view s = trimmed(text);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<PropertyValue> readValue(const XMLElement& element, std::string& error) {
+    const std::string_view name = element.Name();
+    if (name == "real" || name == "integer") {
+        if (auto number = parseNumber(element.GetText())) return *number;
+        error = "<" + std::string(name) + "> is not a number";
+        return std::nullopt;
+    }
+    if (name == "string") return std::string(element.GetText() ? element.GetText() : "");
+    if (name == "true") return true;
+    if (name == "false") return false;
+    if (name == "key") {
+        error = "no value";
+        return std::nullopt;
+    }
+    return std::monostate{};
+}
+
+}  // namespace
+
+std::optional<PropertyDict> parsePropertyDict(std::string_view text, std::string& error) {
+    tinyxml2::XMLDocument document;
+    if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        error = "not XML";
+        return std::nullopt;
+    }
+    const XMLElement* root = document.RootElement();
+    if (!isNamed(root, "plist")) {
+        error = "not a property list";
+        return std::nullopt;
+    }
+    const XMLElement* dict = root->FirstChildElement();
+    if (!isNamed(dict, "dict")) {
+        error = "the property list holds no dictionary";
+        return std::nullopt;
+    }
+    PropertyDict result;
+    for (const XMLElement* key = dict->FirstChildElement(); key;) {
+        if (!isNamed(key, "key")) {
+            error = "<" + std::string(key->Name()) + "> where a <key> belongs";
+            return std::nullopt;
+        }
+        const std::string name = key->GetText() ? key->GetText() : "";
+        const XMLElement* valueElement = key->NextSiblingElement();
+        std::optional<PropertyValue> value;
+        if (!valueElement)
+            error = "no value";
+        else
+            value = readValue(*valueElement, error);
+        if (!value) {
+            error = "key \"" + name + "\": " + error;
+            return std::nullopt;
+        }
+        result.insert_or_assign(name, std::move(*value));
+        key = valueElement->NextSiblingElement();
+    }
+    return result;
+}
+
+}  // namespace eng
