@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
@@ -15,9 +16,11 @@ struct PlatformConfig {
 };
 
 // The window (or offscreen surface), its GL context and the input pump. It
-// installs the GL renderer and the PNG decoder into the director, and turns
+// installs the GL renderer and the window size into the director, and turns
 // platform input into director events: left mouse button = one finger, touch
 // screens = fingers, Escape / Backspace / Android back = key kKeyBack.
+// The game always sees the requested pixel size; a window that must be
+// smaller on screen shows the frame scaled down. One platform per process.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -30,6 +33,11 @@ public:
     virtual void present() = 0;
     // Writes the last drawn frame as a PNG (with alpha); false on failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // The last drawn frame at the requested size, top row first.
+    virtual Image captureFrame() = 0;
+    // Installs the GL renderer and the window size into the director again,
+    // as after Director::reset; false when the renderer cannot be made.
+    virtual bool attachDirector() = 0;
     // Seconds since start, for real-time frame pacing in a window.
     virtual double now() const = 0;
     virtual bool isHeadless() const = 0;

@@ -1,0 +1,220 @@
+#include "engine/platform/SdlPlatform.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/WindowFit.h"
+#include "engine/render/GlObjects.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/PngCodec.h"
+
+namespace eng {
+namespace {
+
+// Without a display SDL falls back to drivers that show nothing; a window
+// asked for on such a machine is an error unless that driver was chosen.
+bool hasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const bool invisible =
+        std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return !invisible || std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
+    std::string error;
+    std::unique_ptr<SdlPlatform> platform = SdlPlatform::open(config, error);
+    if (!platform) log::warn("cannot open the game window: " + error);
+    return platform;
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformConfig& config, std::string& error) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform(config));
+    if (platform->width_ <= 0 || platform->height_ <= 0) {
+        error = "the window size is empty";
+        return nullptr;
+    }
+    if (!platform->openWindow(error) || !platform->makeContext(error) ||
+        !platform->makeFrameTarget(error))
+        return nullptr;
+    if (!platform->attachDirector()) {
+        error = "the GL renderer cannot be made";
+        return nullptr;
+    }
+    return platform;
+}
+
+SdlPlatform::SdlPlatform(const PlatformConfig& config)
+    : config_(config),
+      width_(static_cast<int>(std::lround(config.windowSize.width))),
+      height_(static_cast<int>(std::lround(config.windowSize.height))) {}
+
+SdlPlatform::~SdlPlatform() {
+    Director& director = Director::instance();
+    if (dynamic_cast<GlRenderer*>(&director.renderer())) director.setRenderer(nullptr);
+    presenter_.reset();
+    frame_.reset();
+    frameTexture_.reset();
+    gl::setContextAlive(false);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlPlatform::openWindow(std::string& error) {
+    if (config_.headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    // Touch screens report fingers; their synthetic mouse events would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    if (!config_.headless && !hasDisplay()) {
+        error = "no display (run headless to draw offscreen)";
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
+                         (config_.headless ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (!config_.headless) {
+        fitWindowToScreen();
+        SDL_ShowWindow(window_);
+    }
+    return true;
+}
+
+// A portrait window taller than the screen is shrunk; the game keeps drawing
+// at the requested size and present() scales the frame down.
+void SdlPlatform::fitWindowToScreen() {
+    SDL_Rect usable{0, 0, width_, height_};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    const Size fitted = fitWindow(
+        {static_cast<float>(width_), static_cast<float>(height_)},
+        {static_cast<float>(usable.w - left - right), static_cast<float>(usable.h - top - bottom)});
+    SDL_SetWindowSize(window_, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool SdlPlatform::makeContext(std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    for (const int major : {3, 2}) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
+    }
+    if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    gl::setContextAlive(true);
+    SDL_GL_SetSwapInterval(config_.headless ? 0 : 1);
+    input_.emplace(Size{static_cast<float>(width_), static_cast<float>(height_)}, windowSize());
+    startTicks_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool SdlPlatform::makeFrameTarget(std::string& error) {
+    frameTexture_ = Texture::createWithImage(Image{width_, height_, {}}, "frame");
+    if (frameTexture_) frame_ = std::make_unique<gl::GlFramebuffer>(*frameTexture_);
+    if (frame_ && frame_->complete()) presenter_ = GlRenderer::create(0);
+    if (!presenter_) {
+        error = "no offscreen framebuffer of " + std::to_string(width_) + " x " +
+                std::to_string(height_) + " pixels with a stencil buffer";
+        return false;
+    }
+    return true;
+}
+
+bool SdlPlatform::attachDirector() {
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::create(frame_->id());
+    if (!renderer) return false;
+    Director& director = Director::instance();
+    director.setRenderer(std::move(renderer));
+    director.setWinSize({static_cast<float>(width_), static_cast<float>(height_)});
+    return true;
+}
+
+Size SdlPlatform::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool SdlPlatform::pumpEvents() {
+    SDL_Event event;
+    EventDispatcher& events = Director::instance().eventDispatcher();
+    while (SDL_PollEvent(&event))
+        if (!input_->handle(event, events)) closed_ = true;
+    return !closed_;
+}
+
+void SdlPlatform::present() {
+    SDL_GL_MakeCurrent(window_, context_);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    const Size drawable{static_cast<float>(w), static_cast<float>(h)};
+    const Letterbox box =
+        fitPicture({static_cast<float>(width_), static_cast<float>(height_)}, drawable);
+    QuadCommand quad;
+    quad.texture = frameTexture_.get();
+    quad.corners[0] = {box.x, box.y};
+    quad.corners[1] = {box.x + box.width, box.y};
+    quad.corners[2] = {box.x, box.y + box.height};
+    quad.corners[3] = {box.x + box.width, box.y + box.height};
+    // The frame's rows run bottom-up, as GL draws them.
+    quad.uv[0] = {0, 0};
+    quad.uv[1] = {1, 0};
+    quad.uv[2] = {0, 1};
+    quad.uv[3] = {1, 1};
+    quad.blend = {BlendFunc::kOne, BlendFunc::kZero};
+    presenter_->beginFrame(drawable);
+    presenter_->submitQuad(quad);
+    presenter_->endFrame();
+    SDL_GL_SwapWindow(window_);
+}
+
+Image SdlPlatform::captureFrame() {
+    Director::instance().renderer().flush();
+    return gl::readPixels(frame_->id(), width_, height_);
+}
+
+bool SdlPlatform::saveScreenshot(const std::string& path) {
+    if (encodePng(captureFrame(), path)) return true;
+    log::warn("cannot save the screenshot \"" + path + "\"");
+    return false;
+}
+
+double SdlPlatform::now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - startTicks_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace eng

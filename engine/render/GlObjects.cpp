@@ -1,0 +1,114 @@
+#include "engine/render/GlObjects.h"
+
+#include <cstring>
+#include <vector>
+
+namespace eng::gl {
+namespace {
+
+bool gContextAlive = false;
+
+void deleteTexture(uint32_t handle) {
+    if (gContextAlive) glDeleteTextures(1, &handle);
+}
+
+GLint currentFramebuffer() {
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    return bound;
+}
+
+// GLES 3 has packed depth + stencil; GLES 2 needs the extension for it and can
+// fall back to a stencil-only buffer.
+bool hasPackedDepthStencil() {
+    return epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_OES_packed_depth_stencil");
+}
+
+}  // namespace
+
+void setContextAlive(bool alive) {
+    gContextAlive = alive;
+    Texture::setReleaseHook(alive ? &deleteTexture : nullptr);
+}
+
+bool contextAlive() {
+    return gContextAlive;
+}
+
+GLuint textureHandle(Texture& texture) {
+    if (texture.gpuHandle != 0) return texture.gpuHandle;
+    const Image& image = texture.image();
+    const std::size_t bytes =
+        static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+    std::vector<uint8_t> transparent;
+    const uint8_t* pixels = image.rgba.data();
+    if (image.rgba.size() != bytes) {
+        transparent.assign(bytes, 0);
+        pixels = transparent.data();
+    }
+    GLuint handle = 0;
+    glGenTextures(1, &handle);
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Pictures of any size: GLES 2 allows those only without wrapping.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels);
+    texture.gpuHandle = handle;
+    texture.dropPixels();
+    return handle;
+}
+
+Image readPixels(GLuint framebuffer, int width, int height) {
+    Image image;
+    if (width <= 0 || height <= 0) return image;
+    const GLint previous = currentFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    // GL's first row is the bottom one.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<uint8_t> row(rowBytes);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = image.rgba.data() + static_cast<std::size_t>(top) * rowBytes;
+        uint8_t* b = image.rgba.data() + static_cast<std::size_t>(bottom) * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+    return image;
+}
+
+GlFramebuffer::GlFramebuffer(Texture& colour) : width_(colour.width()), height_(colour.height()) {
+    const GLuint colourHandle = textureHandle(colour);
+    const GLint previous = currentFramebuffer();
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourHandle, 0);
+    glGenRenderbuffers(1, &stencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
+    if (hasPackedDepthStencil()) {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stencil_);
+    } else {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width_, height_);
+    }
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
+    complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+GlFramebuffer::~GlFramebuffer() {
+    if (!gContextAlive) return;
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &stencil_);
+}
+
+}  // namespace eng::gl

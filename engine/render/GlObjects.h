@@ -1,0 +1,46 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace eng::gl {
+
+// The platform says when its GL context exists. While it does, textures free
+// their GL objects as they go; afterwards GL objects are simply forgotten.
+void setContextAlive(bool alive);
+bool contextAlive();
+
+// The GL texture of `texture`, made on first use from its straight-alpha
+// pixels (dropped then) or, for a texture without pixels, transparent black.
+GLuint textureHandle(Texture& texture);
+
+// Pixels of a framebuffer's colour buffer, top row first.
+Image readPixels(GLuint framebuffer, int width, int height);
+
+// An offscreen framebuffer that draws into a texture, with the stencil buffer
+// that clipping nodes need. Restores the previous framebuffer binding.
+class GlFramebuffer : public RenderTarget {
+public:
+    explicit GlFramebuffer(Texture& colour);
+    ~GlFramebuffer() override;
+    GlFramebuffer(const GlFramebuffer&) = delete;
+    GlFramebuffer& operator=(const GlFramebuffer&) = delete;
+
+    bool complete() const { return complete_; }
+    GLuint id() const { return framebuffer_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    GLuint framebuffer_ = 0;
+    GLuint stencil_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool complete_ = false;
+};
+
+}  // namespace eng::gl

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+
+namespace eng::gl {
+
+// The shader every quad is drawn with: texel times vertex colour, positions in
+// target pixels, and an alpha test that stencil drawing uses.
+class GlQuadProgram {
+public:
+    // Fixed attribute slots, bound before linking.
+    static constexpr GLuint kPosition = 0;
+    static constexpr GLuint kTexCoord = 1;
+    static constexpr GLuint kColor = 2;
+    // Alpha-test threshold that lets every fragment through.
+    static constexpr float kNoAlphaTest = -1.0f;
+
+    // Null (with a warning) when the driver rejects the shaders.
+    static std::unique_ptr<GlQuadProgram> create();
+    ~GlQuadProgram();
+    GlQuadProgram(const GlQuadProgram&) = delete;
+    GlQuadProgram& operator=(const GlQuadProgram&) = delete;
+
+    // Binds the program for a target of the given pixel size; fragments whose
+    // alpha is at or below the threshold are discarded.
+    void use(int targetWidth, int targetHeight, float alphaThreshold) const;
+
+private:
+    explicit GlQuadProgram(GLuint program);
+
+    GLuint program_ = 0;
+    GLint projection_ = -1;
+    GLint alphaThreshold_ = -1;
+    GLint sampler_ = -1;
+};
+
+}  // namespace eng::gl

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+// Reads a PNG of any colour type as straight-alpha RGBA. A missing,
+// truncated or corrupt file gives an empty image; nothing is thrown.
+Image decodePng(const std::string& path);
+
+// Writes straight-alpha RGBA as a PNG with alpha. The file is replaced
+// atomically, so a crash leaves either the old or the new picture.
+bool encodePng(const Image& image, const std::string& path);
+
+}  // namespace eng

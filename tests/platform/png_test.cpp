@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <zlib.h>
+
+#include "engine/base/Files.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/PngCodec.h"
+#include "tests/platform/GlTestSupport.h"
+
+using namespace eng;
+
+namespace {
+
+Image gradient(int width, int height) {
+    Image image{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.rgba.insert(image.rgba.end(), {static_cast<uint8_t>(x * 255 / width),
+                                                 static_cast<uint8_t>(y * 255 / height), 77,
+                                                 static_cast<uint8_t>((x + y) % 256)});
+    return image;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct BadFileCase {
+    const char* name;
+    // Bytes written for the picture: none (missing file), a cut-off PNG,
+    // something that is no PNG at all, or a valid PNG whose header claims
+    // 100000 x 100000 pixels.
+    enum Kind { Missing, Truncated, Garbage, Oversized } kind;
+};
+
+// The same PNG with another size in its header (and a matching checksum).
+std::string withHeaderSize(std::string png, uint32_t side) {
+    constexpr std::size_t kIhdrType = 12, kIhdrData = 16, kIhdrCrc = 29;
+    for (std::size_t i = 0; i < 8; ++i)
+        png[kIhdrData + i] = static_cast<char>((side >> (8 * (3 - i % 4))) & 0xFF);
+    const auto* chunk = reinterpret_cast<const Bytef*>(png.data() + kIhdrType);
+    const uLong crc = crc32(0L, chunk, 17);
+    for (std::size_t i = 0; i < 4; ++i)
+        png[kIhdrCrc + i] = static_cast<char>((crc >> (8 * (3 - i))) & 0xFF);
+    return png;
+}
+
+std::string badBytes(const std::string& goodPng, BadFileCase::Kind kind) {
+    switch (kind) {
+        case BadFileCase::Truncated:
+            return goodPng.substr(0, goodPng.size() / 2);
+        case BadFileCase::Oversized:
+            return withHeaderSize(goodPng, 100000);
+        default:
+            return std::string(300, '\x5a');
+    }
+}
+
+TEST(PngCodec, EncodedPicturesDecodeToTheSamePixels) {
+    gltest::TempDir dir;
+    const Image original = gradient(37, 21);
+    ASSERT_TRUE(encodePng(original, dir.file("a.png")));
+    const Image decoded = decodePng(dir.file("a.png"));
+    EXPECT_EQ(decoded.width, 37);
+    EXPECT_EQ(decoded.height, 21);
+    EXPECT_EQ(decoded.rgba, original.rgba);
+}
+
+TEST(PngCodec, EncodingReplacesTheFileAndLeavesNoTemporary) {
+    gltest::TempDir dir;
+    ASSERT_TRUE(encodePng(gradient(4, 4), dir.file("a.png")));
+    ASSERT_TRUE(encodePng(gradient(8, 2), dir.file("a.png")));
+    EXPECT_EQ(decodePng(dir.file("a.png")).width, 8);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_FALSE(encodePng(gradient(4, 4), dir.file("missing/a.png")));
+    EXPECT_FALSE(encodePng(Image{}, dir.file("empty.png")));
+}
+
+void PrintTo(const BadFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadPicture : public ::testing::TestWithParam<BadFileCase> {};
+
+TEST_P(BadPicture, GivesASpriteWithoutSizeAndOneWarning) {
+    const BadFileCase& c = GetParam();
+    Director& director = Director::instance();
+    director.reset();
+    gltest::TempDir dir;
+    if (c.kind != BadFileCase::Missing) {
+        ASSERT_TRUE(encodePng(gradient(64, 64), dir.file("good.png")));
+        const std::string bytes = files::readFile(dir.file("good.png")).value_or("");
+        writeBytes(dir.file(c.name), badBytes(bytes, c.kind));
+        EXPECT_TRUE(decodePng(dir.file(c.name)).empty());
+    }
+    director.textureCache().setSearchPaths({dir.path()});
+
+    gltest::LogCapture log;
+    Sprite* sprite = Sprite::create(c.name);
+    Sprite::create(c.name);  // asked again: no second warning
+
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getContentSize(), Size());
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find(c.name), std::string::npos);
+    director.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadPicture,
+                         ::testing::Values(BadFileCase{"missing.png", BadFileCase::Missing},
+                                           BadFileCase{"truncated.png", BadFileCase::Truncated},
+                                           BadFileCase{"garbage.png", BadFileCase::Garbage},
+                                           BadFileCase{"oversized.png", BadFileCase::Oversized}));
+
+TEST(PngCodec, PicturesFromFilesGetTheirRealSizeWithoutGl) {
+    Director& director = Director::instance();
+    director.reset();
+    gltest::TempDir dir;
+    ASSERT_TRUE(encodePng(gradient(33, 12), dir.file("p.png")));
+    director.textureCache().setSearchPaths({dir.path()});
+    EXPECT_EQ(Sprite::create("p.png")->getContentSize(), Size(33, 12));
+    director.reset();
+}
+
+class Screenshot : public gltest::GlSceneTest {};
+
+TEST_F(Screenshot, SavesTheLastFrameAtTheRequestedSize) {
+    addSolid(40, 30, gltest::kRed, {30, 300});
+    addSolid(40, 30, gltest::kGreen, {200, 20});
+    const Image frame = drawFrame();
+    gltest::TempDir dir;
+    ASSERT_TRUE(gltest::platform().saveScreenshot(dir.file("shot.png")));
+
+    const Image saved = decodePng(dir.file("shot.png"));
+    EXPECT_EQ(saved.width, gltest::kWidth);
+    EXPECT_EQ(saved.height, gltest::kHeight);
+    EXPECT_EQ(saved.rgba, frame.rgba);
+    EXPECT_TRUE(gltest::colourNear(gltest::pixelAt(saved, 30, 300), gltest::kRed));
+    EXPECT_TRUE(gltest::colourNear(gltest::pixelAt(saved, 200, 20), gltest::kGreen));
+    EXPECT_EQ(director().getWinSize(), Size(gltest::kWidth, gltest::kHeight));
+}
+
+}  // namespace

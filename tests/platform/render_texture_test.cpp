@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/nodes/Sprite.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/RenderTexture.h"
+#include "tests/platform/GlTestSupport.h"
+
+using namespace eng;
+using gltest::colourNear;
+using gltest::pixelAt;
+
+namespace {
+
+class RenderTextureDrawing : public gltest::GlSceneTest {
+protected:
+    // A 100 x 100 canvas at the window centre over a blue background, with
+    // a red picture drawn into its top half.
+    RenderTexture* redTopCanvas() {
+        addSolid(240, 320, gltest::kBlue, {120, 160}, -1);
+        RenderTexture* canvas = RenderTexture::create(100, 100);
+        canvas->setPosition(120, 160);
+        scene()->addChild(canvas, 1);
+        canvas->clear({0, 0, 0, 0});
+        Sprite* red = Sprite::createWithTexture(gltest::solidTexture(100, 50, gltest::kRed));
+        red->setPosition(50, 75);  // canvas pixels
+        canvas->begin();
+        canvas->draw(red);
+        canvas->end();
+        return canvas;
+    }
+
+    // Cuts a 20 x 20 hole at canvas pixel (50, 75) as the burger bite does.
+    static void cutHole(RenderTexture* canvas) {
+        Sprite* eraser = Sprite::createWithTexture(gltest::solidTexture(20, 20, gltest::kWhite));
+        eraser->setBlendFunc(BlendFunc::holeCutting());
+        eraser->setPosition(50, 75);
+        canvas->begin();
+        canvas->setColorMask(false, false, false, true);
+        canvas->draw(eraser);
+        canvas->setColorMask(true, true, true, true);
+        canvas->end();
+    }
+};
+
+TEST_F(RenderTextureDrawing, ShowsWhatWasDrawnTheRightWayUp) {
+    redTopCanvas();
+    const Image frame = drawFrame();
+    EXPECT_TRUE(colourNear(pixelAt(frame, 120, 190), gltest::kRed));
+    EXPECT_TRUE(colourNear(pixelAt(frame, 120, 130), gltest::kBlue));  // transparent half
+    EXPECT_TRUE(colourNear(pixelAt(frame, 60, 190), gltest::kBlue));   // beside the canvas
+}
+
+TEST_F(RenderTextureDrawing, HoleCuttingClearsAlphaAndKeepsColour) {
+    RenderTexture* canvas = redTopCanvas();
+    cutHole(canvas);
+    gltest::TempDir dir;
+    ASSERT_TRUE(canvas->saveToFile("canvas.png", dir.path() + "/saved"));
+
+    const Image saved = decodePng(dir.file("saved/canvas.png"));
+    ASSERT_EQ(saved.width, 100);
+    ASSERT_EQ(saved.height, 100);
+    EXPECT_TRUE(colourNear(pixelAt(saved, 50, 75), {255, 0, 0, 0}, 0));  // the hole
+    EXPECT_TRUE(colourNear(pixelAt(saved, 50, 95), gltest::kRed, 0));
+    EXPECT_TRUE(colourNear(pixelAt(saved, 50, 25), {0, 0, 0, 0}, 0));
+    // On screen the hole shows the scene below.
+    const Image frame = drawFrame();
+    EXPECT_TRUE(colourNear(pixelAt(frame, 120, 185), gltest::kBlue));
+    EXPECT_TRUE(colourNear(pixelAt(frame, 120, 205), gltest::kRed));
+}
+
+TEST_F(RenderTextureDrawing, DrawsNodesWithTheirCurrentWorldTransform) {
+    RenderTexture* canvas = RenderTexture::create(100, 100);
+    scene()->addChild(canvas);
+    canvas->setVisible(false);
+    Node* parent = Node::create();
+    parent->setPosition(30, 20);
+    parent->setScale(2);
+    scene()->addChild(parent);
+    Sprite* green = Sprite::createWithTexture(gltest::solidTexture(10, 10, gltest::kGreen));
+    green->setPosition(5, 5);  // world 40, 30; 20 x 20
+    parent->addChild(green);
+    canvas->clear({0, 0, 0, 0});
+    canvas->begin();
+    canvas->draw(green);
+    canvas->end();
+
+    const Image pixels = canvas->readPixels();
+    EXPECT_TRUE(colourNear(pixelAt(pixels, 40, 30), gltest::kGreen, 0));
+    EXPECT_TRUE(colourNear(pixelAt(pixels, 48, 38), gltest::kGreen, 0));
+    EXPECT_TRUE(colourNear(pixelAt(pixels, 52, 30), {0, 0, 0, 0}, 0));
+}
+
+// Logic tests run without GL: a canvas must still work and save a
+// transparent picture of its size.
+TEST(RenderTextureWithoutGl, SavesATransparentPictureOfItsSize) {
+    Director::instance().reset();
+    RenderTexture* canvas = RenderTexture::create(30, 20);
+    ASSERT_NE(canvas, nullptr);
+    canvas->clear({1, 0, 0, 1});
+    canvas->begin();
+    canvas->draw(Sprite::createWithTexture(gltest::solidTexture(8, 8, gltest::kRed)));
+    canvas->end();
+    gltest::TempDir dir;
+    ASSERT_TRUE(canvas->saveToFile("blank.png", dir.path()));
+
+    const Image saved = decodePng(dir.file("blank.png"));
+    EXPECT_EQ(saved.width, 30);
+    EXPECT_EQ(saved.height, 20);
+    EXPECT_EQ(std::count(saved.rgba.begin(), saved.rgba.end(), 0), 30 * 20 * 4);
+    Director::instance().reset();
+}
+
+}  // namespace
