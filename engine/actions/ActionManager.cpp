@@ -7,14 +7,21 @@
 
 namespace eng {
 
-ActionManager::~ActionManager() { clear(); }
+ActionManager::~ActionManager() {
+    clear();
+}
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
     action->addedPass_ = pass_;
     action->started_ = false;
     action->done_ = false;
-    target->actions_.emplace_back(action);
+    auto& actions = target->actions_;
+    // A stopped action still listed (stopped during this update) is run again
+    // from its one entry, not stepped twice.
+    if (std::none_of(actions.begin(), actions.end(),
+                     [&](const RefPtr<Action>& a) { return a.get() == action; }))
+        actions.emplace_back(action);
     if (!target->inActionList_) {
         target->inActionList_ = true;
         target->retain();
@@ -28,7 +35,9 @@ void ActionManager::removeAction(Action* action, Node* target) {
                            [&](const RefPtr<Action>& a) { return a.get() == action; });
     if (it == actions.end()) return;
     const RefPtr<Action> keep = *it;
-    actions.erase(it);
+    // While updating, the list is being walked by index: leave the entry to
+    // the sweep so that the actions after it keep their turn this frame.
+    if (!updating_) actions.erase(it);
     keep->stop();
 }
 
@@ -38,8 +47,14 @@ void ActionManager::removeAllActions(Node* target) {
     for (const RefPtr<Action>& action : stopped) action->stop();
 }
 
-void ActionManager::update(double dt) {
+void ActionManager::beginFrame() {
     ++pass_;
+    frameBegun_ = true;
+}
+
+void ActionManager::update(double dt) {
+    if (!frameBegun_) ++pass_;
+    frameBegun_ = false;
     updating_ = true;
     // Indexing (not iterators): callbacks may add targets and actions.
     for (std::size_t i = 0; i < targets_.size(); ++i) {
@@ -55,20 +70,21 @@ void ActionManager::update(double dt) {
             action->step(dt);
             if (!target->running_) break;
         }
-        auto& actions = target->actions_;
-        actions.erase(std::remove_if(actions.begin(), actions.end(),
-                                     [](const RefPtr<Action>& a) { return a->isDone(); }),
-                      actions.end());
     }
     updating_ = false;
     compact();
 }
 
 void ActionManager::compact() {
-    std::vector<Node*> idle;
+    for (Node* node : targets_) {
+        auto& actions = node->actions_;
+        actions.erase(std::remove_if(actions.begin(), actions.end(),
+                                     [](const RefPtr<Action>& a) { return a->isDone(); }),
+                      actions.end());
+    }
     auto keepEnd = std::stable_partition(targets_.begin(), targets_.end(),
                                          [](Node* n) { return !n->actions_.empty(); });
-    idle.assign(keepEnd, targets_.end());
+    const std::vector<Node*> idle(keepEnd, targets_.end());
     targets_.erase(keepEnd, targets_.end());
     for (Node* node : idle) {
         node->inActionList_ = false;

@@ -21,6 +21,10 @@ public:
     void addAction(Action* action, Node* target);
     void removeAction(Action* action, Node* target);
     void removeAllActions(Node* target);
+    // Marks the start of a frame: actions run from now on (scheduled callbacks,
+    // scenes entering) wait for the next frame. update() alone opens a frame
+    // when this was not called.
+    void beginFrame();
     void update(double dt);
     // Drops every action and node reference (shutdown, tests).
     void clear();
@@ -31,6 +35,7 @@ private:
 
     std::vector<Node*> targets_;
     uint64_t pass_ = 0;
+    bool frameBegun_ = false;
     bool updating_ = false;
 };
 

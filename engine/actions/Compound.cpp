@@ -153,8 +153,10 @@ double RepeatForever::step(double dt) {
         left = inner_->step(left);
         if (done_ || !inner_->isDone()) return 0;
         inner_->start(target_);
-        // Without this an action that takes no time would spin for ever.
-        if (inner_->duration() <= 0 || left <= 0) return 0;
+        // An action that takes no time runs once a frame rather than for ever.
+        // Any other one steps on, also by no time: a new round of a frame
+        // animation shows its first picture on the frame the round begins.
+        if (inner_->duration() <= kTimeEpsilon) return 0;
     }
 }
 void RepeatForever::stop() {

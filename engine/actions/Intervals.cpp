@@ -6,7 +6,10 @@
 
 namespace eng {
 namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+// Exact at the end: a + (b - a) need not equal b in floating point.
+float lerp(float a, float b, float t) {
+    return t >= 1.0f ? b : a + (b - a) * t;
+}
 Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 }  // namespace
 
@@ -48,10 +51,15 @@ bool JumpBy::init(double seconds, Vec2 offset, float height, int jumps) {
 void JumpBy::start(Node* target) {
     IntervalAction::start(target);
     from_ = target->getPosition();
+    end_ = from_ + offset_;
 }
 void JumpBy::update(float t) {
+    if (t >= 1.0f) {
+        target_->setPosition(end_);
+        return;
+    }
     const float arc = std::fmod(t * static_cast<float>(jumps_), 1.0f);
-    const float lift = t >= 1.0f ? 0.0f : height_ * 4.0f * arc * (1.0f - arc);
+    const float lift = height_ * 4.0f * arc * (1.0f - arc);
     target_->setPosition({from_.x + offset_.x * t, from_.y + offset_.y * t + lift});
 }
 
@@ -65,6 +73,7 @@ bool JumpTo::init(double seconds, Vec2 to, float height, int jumps) {
 void JumpTo::start(Node* target) {
     JumpBy::start(target);
     offset_ = to_ - from_;
+    end_ = to_;
 }
 
 ScaleTo* ScaleTo::create(double seconds, float scaleX, float scaleY) {

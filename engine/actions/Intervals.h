@@ -48,7 +48,7 @@ public:
     void update(float t) override;
 
 protected:
-    Vec2 from_, offset_;
+    Vec2 from_, offset_, end_;
     float height_ = 0;
     int jumps_ = 1;
 };

@@ -69,17 +69,23 @@ private:
     T* ptr_ = nullptr;
 };
 
-// Builds an object without throwing, runs its init with `args` and hands it to
-// the autorelease pool. Yields nullptr when allocation or init fails.
+// Builds an object, runs its init with `args` and hands it to the autorelease
+// pool. Yields nullptr when allocation or init fails, also when either throws:
+// factories are called from game code that expects no exceptions.
 template <class T, class... Args>
 T* makeAutoreleased(Args&&... args) {
-    T* object = new (std::nothrow) T();
-    if (!object) return nullptr;
-    if (!object->init(std::forward<Args>(args)...)) {
-        object->release();
+    T* object = nullptr;
+    try {
+        object = new (std::nothrow) T();
+        if (!object || !object->init(std::forward<Args>(args)...)) {
+            if (object) object->release();
+            return nullptr;
+        }
+        object->autorelease();
+    } catch (...) {
+        if (object) object->release();
         return nullptr;
     }
-    object->autorelease();
     return object;
 }
 

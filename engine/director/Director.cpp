@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/PngCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/AudioPlayer.h"
 #include "engine/services/SettingsStore.h"
@@ -20,7 +21,9 @@ Director& Director::instance() {
 Director::Director()
     : renderer_(std::make_unique<NullRenderer>()),
       settings_(std::make_unique<MemorySettingsStore>()),
-      audio_(std::make_unique<RecordingAudioPlayer>()) {}
+      audio_(std::make_unique<RecordingAudioPlayer>()) {
+    textures_.setDecoder(decodePng);
+}
 
 Director::~Director() = default;
 
@@ -112,6 +115,10 @@ void Director::switchToTopScene() {
 
 void Director::drawFrame(double dt) {
     if (!animating_ || ended_) return;
+    // Whatever is started from here on (by entering scenes, by scheduled
+    // callbacks) takes its first step on the next frame.
+    scheduler_.beginFrame();
+    actions_.beginFrame();
     switchToTopScene();
     scheduler_.update(dt);
     actions_.update(dt);
@@ -136,6 +143,7 @@ void Director::reset() {
     events_.clear();
     AutoreleasePool::instance().drain();
     textures_.purgeAll();
+    textures_.setDecoder(decodePng);
     stackObserver_ = nullptr;
     winSize_ = {640, 1136};
     animationInterval_ = 1.0 / 60.0;

@@ -37,8 +37,14 @@ void Scheduler::unscheduleAll(Node* target) {
     for (Timer& timer : target->timers_) timer.removed = true;
 }
 
-void Scheduler::update(double dt) {
+void Scheduler::beginFrame() {
     ++pass_;
+    frameBegun_ = true;
+}
+
+void Scheduler::update(double dt) {
+    if (!frameBegun_) ++pass_;
+    frameBegun_ = false;
     for (std::size_t i = 0; i < targets_.size(); ++i) {
         Node* target = targets_[i];
         for (std::size_t k = 0; k < target->timers_.size(); ++k) {
@@ -54,9 +60,13 @@ void Scheduler::update(double dt) {
                 timer.firedOnce = true;
                 if (timer.callsLeft != Node::kRepeatForever && --timer.callsLeft == 0)
                     timer.removed = true;
+                // Every-frame callbacks fire once a frame, also on the frame
+                // their delay ends.
+                const bool everyFrame = timer.interval <= 0;
+                // A copy: the callback may replace its own timer.
                 const std::function<void(float)> callback = timer.callback;
                 callback(static_cast<float>(due > 0 ? due : dt));
-                if (due <= 0) break;  // every-frame callbacks fire once a frame
+                if (everyFrame) break;
             }
         }
     }

@@ -22,6 +22,10 @@ public:
                   float interval, unsigned repeat, float delay);
     void unschedule(Node* target, const std::string& key);
     void unscheduleAll(Node* target);
+    // Marks the start of a frame: callbacks scheduled from now on first count
+    // time on the next frame. update() alone opens a frame when this was not
+    // called.
+    void beginFrame();
     void update(double dt);
     void clear();
 
@@ -30,6 +34,7 @@ private:
 
     std::vector<Node*> targets_;
     uint64_t pass_ = 0;
+    bool frameBegun_ = false;
 };
 
 }  // namespace eng

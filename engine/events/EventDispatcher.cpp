@@ -1,6 +1,7 @@
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/director/Director.h"
 #include "engine/nodes/Node.h"
@@ -8,65 +9,97 @@
 
 namespace eng {
 
-EventDispatcher::~EventDispatcher() { clear(); }
+EventDispatcher::~EventDispatcher() {
+    clear();
+}
 
 void EventDispatcher::addListener(EventListener* listener, Node* owner) {
     if (!listener || !owner || listener->owner_) return;
     listener->owner_ = owner;
-    byNode_[owner].emplace_back(listener);
-    ++owner->listenerCount_;
+    using Kind = EventListener::Kind;
+    listener->kind_ = dynamic_cast<TouchListener*>(listener)     ? Kind::Touch
+                      : dynamic_cast<TouchesListener*>(listener) ? Kind::Touches
+                      : dynamic_cast<KeyListener*>(listener)     ? Kind::Key
+                                                                 : Kind::Other;
+    owner->listeners_.emplace_back(listener);
+    owners_.insert(owner);
+    ++listenerCount_;
+    order_.reset();
 }
 
 void EventDispatcher::removeListener(EventListener* listener) {
     if (!listener || !listener->owner_) return;
-    Node* owner = listener->owner_;
-    auto& list = byNode_[owner];
+    Node* owner = std::exchange(listener->owner_, nullptr);
+    auto& list = owner->listeners_;
     list.erase(std::remove(list.begin(), list.end(), listener), list.end());
-    listener->owner_ = nullptr;
-    if (--owner->listenerCount_ == 0 || list.empty()) byNode_.erase(owner);
+    if (list.empty()) owners_.erase(owner);
+    --listenerCount_;
+    order_.reset();
 }
 
 void EventDispatcher::removeListenersForNode(Node* owner) {
-    auto it = byNode_.find(owner);
-    if (it == byNode_.end()) return;
-    const std::vector<RefPtr<EventListener>> list = std::move(it->second);
-    byNode_.erase(it);
-    owner->listenerCount_ = 0;
+    if (owner->listeners_.empty()) return;
+    const std::vector<RefPtr<EventListener>> list = std::move(owner->listeners_);
+    owner->listeners_.clear();
+    owners_.erase(owner);
+    listenerCount_ -= list.size();
     for (const RefPtr<EventListener>& listener : list) listener->owner_ = nullptr;
+    order_.reset();
 }
 
 std::size_t EventDispatcher::listenerCount() const {
-    std::size_t count = 0;
-    for (const auto& [node, list] : byNode_) count += list.size();
-    return count;
+    return listenerCount_;
 }
 
 void EventDispatcher::clear() {
-    for (auto& [node, list] : byNode_) {
-        node->listenerCount_ = 0;
-        for (const RefPtr<EventListener>& listener : list) listener->owner_ = nullptr;
+    for (Node* owner : owners_) {
+        for (const RefPtr<EventListener>& listener : owner->listeners_) listener->owner_ = nullptr;
+        owner->listeners_.clear();
     }
-    byNode_.clear();
+    owners_.clear();
+    listenerCount_ = 0;
+    order_.reset();
     activeTouch_.reset();
     claimedBy_.clear();
+    swallowed_ = false;
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::listenersInPriorityOrder() const {
-    std::vector<RefPtr<EventListener>> ordered;
+std::shared_ptr<const EventDispatcher::PriorityOrder> EventDispatcher::priorityOrder() {
     Scene* scene = Director::instance().getRunningScene();
-    if (!scene || byNode_.empty()) return ordered;
-    scene->forEachInDrawOrder([&](Node* node) {
-        if (node->listenerCount_ == 0) return;
-        const auto it = byNode_.find(node);
-        if (it == byNode_.end()) return;
-        // Within one node the listener added last hears first.
-        ordered.insert(ordered.end(), it->second.rbegin(), it->second.rend());
-    });
-    std::reverse(ordered.begin(), ordered.end());
-    return ordered;
+    if (order_ && orderScene_ == scene && orderRevision_ == Node::graphRevision_) return order_;
+    auto order = std::make_shared<PriorityOrder>();
+    if (scene && listenerCount_ > 0) {
+        std::vector<Node*> owners;  // bottom first
+        scene->forEachInDrawOrder([&](Node* node) {
+            if (!node->listeners_.empty()) owners.push_back(node);
+        });
+        for (auto owner = owners.rbegin(); owner != owners.rend(); ++owner) {
+            const auto& listeners = (*owner)->listeners_;
+            for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+                EventListener* listener = it->get();
+                switch (listener->kind_) {
+                    case EventListener::Kind::Touch:
+                        order->touch.emplace_back(static_cast<TouchListener*>(listener));
+                        break;
+                    case EventListener::Kind::Touches:
+                        order->touches.emplace_back(static_cast<TouchesListener*>(listener));
+                        break;
+                    case EventListener::Kind::Key:
+                        order->keys.emplace_back(static_cast<KeyListener*>(listener));
+                        break;
+                    case EventListener::Kind::Other:
+                        break;
+                }
+            }
+        }
+    }
+    order_ = std::move(order);
+    orderScene_ = scene;
+    orderRevision_ = Node::graphRevision_;
+    return order_;
 }
 
-bool EventDispatcher::canHear(const EventListener& listener) const {
+bool EventDispatcher::canHear(const EventListener& listener) {
     return listener.owner_ && listener.enabled_ && listener.owner_->isRunning();
 }
 
@@ -76,24 +109,20 @@ void EventDispatcher::touchBegan(int id, Vec2 viewLocation) {
     claimedBy_.clear();
     swallowed_ = false;
     Touch touch = *activeTouch_;
-    const auto listeners = listenersInPriorityOrder();
-    for (const RefPtr<EventListener>& listener : listeners) {
-        auto* single = dynamic_cast<TouchListener*>(listener.get());
-        if (!single || !canHear(*single) || !single->onTouchBegan) continue;
+    const auto order = priorityOrder();
+    for (const RefPtr<TouchListener>& single : order->touch) {
+        if (!canHear(*single) || !single->onTouchBegan) continue;
         if (single->onTouchBegan(&touch)) {
-            claimedBy_.emplace_back(single);
+            claimedBy_.push_back(single);
             if (single->swallowTouches) {
                 swallowed_ = true;
-                break;
+                return;
             }
         }
     }
-    if (swallowed_) return;
     const std::vector<Touch*> touches{&touch};
-    for (const RefPtr<EventListener>& listener : listeners) {
-        auto* multi = dynamic_cast<TouchesListener*>(listener.get());
-        if (multi && canHear(*multi) && multi->onTouchesBegan) multi->onTouchesBegan(touches);
-    }
+    for (const RefPtr<TouchesListener>& multi : order->touches)
+        if (canHear(*multi) && multi->onTouchesBegan) multi->onTouchesBegan(touches);
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 viewLocation) {
@@ -110,13 +139,16 @@ void EventDispatcher::finishTouch(Phase phase, int id, Vec2 viewLocation) {
     if (!activeTouch_ || activeTouch_->getId() != id) return;
     activeTouch_->moveTo(viewLocation);
     Touch touch = *activeTouch_;
-    const auto claimed = claimedBy_;
     const bool swallowed = swallowed_;
+    std::vector<RefPtr<TouchListener>> ending;
     if (phase != Phase::Moved) {
+        ending.swap(claimedBy_);
         activeTouch_.reset();
-        claimedBy_.clear();
     }
-    for (const RefPtr<TouchListener>& single : claimed) {
+    // By index: a handler may end the touch and so empty the claimed list.
+    const auto& claimed = phase == Phase::Moved ? claimedBy_ : ending;
+    for (std::size_t i = 0; i < claimed.size(); ++i) {
+        const RefPtr<TouchListener> single = claimed[i];
         if (!canHear(*single)) continue;
         const auto& handler = phase == Phase::Moved   ? single->onTouchMoved
                               : phase == Phase::Ended ? single->onTouchEnded
@@ -125,9 +157,9 @@ void EventDispatcher::finishTouch(Phase phase, int id, Vec2 viewLocation) {
     }
     if (swallowed) return;
     const std::vector<Touch*> touches{&touch};
-    for (const RefPtr<EventListener>& listener : listenersInPriorityOrder()) {
-        auto* multi = dynamic_cast<TouchesListener*>(listener.get());
-        if (!multi || !canHear(*multi)) continue;
+    const auto order = priorityOrder();
+    for (const RefPtr<TouchesListener>& multi : order->touches) {
+        if (!canHear(*multi)) continue;
         const auto& handler = phase == Phase::Moved   ? multi->onTouchesMoved
                               : phase == Phase::Ended ? multi->onTouchesEnded
                                                       : multi->onTouchesCancelled;
@@ -136,17 +168,15 @@ void EventDispatcher::finishTouch(Phase phase, int id, Vec2 viewLocation) {
 }
 
 void EventDispatcher::keyPressed(int keyCode) {
-    for (const RefPtr<EventListener>& listener : listenersInPriorityOrder()) {
-        auto* keys = dynamic_cast<KeyListener*>(listener.get());
-        if (keys && canHear(*keys) && keys->onKeyPressed) keys->onKeyPressed(keyCode);
-    }
+    const auto order = priorityOrder();
+    for (const RefPtr<KeyListener>& keys : order->keys)
+        if (canHear(*keys) && keys->onKeyPressed) keys->onKeyPressed(keyCode);
 }
 
 void EventDispatcher::keyReleased(int keyCode) {
-    for (const RefPtr<EventListener>& listener : listenersInPriorityOrder()) {
-        auto* keys = dynamic_cast<KeyListener*>(listener.get());
-        if (keys && canHear(*keys) && keys->onKeyReleased) keys->onKeyReleased(keyCode);
-    }
+    const auto order = priorityOrder();
+    for (const RefPtr<KeyListener>& keys : order->keys)
+        if (canHear(*keys) && keys->onKeyReleased) keys->onKeyReleased(keyCode);
 }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -40,12 +42,25 @@ public:
 
 private:
     enum class Phase { Moved, Ended, Cancelled };
-    // Listeners of the running scene, topmost node first.
-    std::vector<RefPtr<EventListener>> listenersInPriorityOrder() const;
-    bool canHear(const EventListener& listener) const;
+    // The running scene's listeners by kind, topmost node first; within one
+    // node the listener added last comes first.
+    struct PriorityOrder {
+        std::vector<RefPtr<TouchListener>> touch;
+        std::vector<RefPtr<TouchesListener>> touches;
+        std::vector<RefPtr<KeyListener>> keys;
+    };
+    // Rebuilt only after the listeners, the running scene or a tree changed.
+    // Each dispatch holds its own reference, so handlers may change all three.
+    std::shared_ptr<const PriorityOrder> priorityOrder();
+    static bool canHear(const EventListener& listener);
     void finishTouch(Phase phase, int id, Vec2 viewLocation);
 
-    std::unordered_map<Node*, std::vector<RefPtr<EventListener>>> byNode_;
+    // Each node keeps its own listeners; this only knows which nodes have any.
+    std::unordered_set<Node*> owners_;
+    std::size_t listenerCount_ = 0;
+    std::shared_ptr<const PriorityOrder> order_;
+    const Node* orderScene_ = nullptr;
+    uint64_t orderRevision_ = 0;
     std::optional<Touch> activeTouch_;
     std::vector<RefPtr<TouchListener>> claimedBy_;
     bool swallowed_ = false;

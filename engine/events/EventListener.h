@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -25,8 +26,11 @@ public:
 
 private:
     friend class EventDispatcher;
+    // Set on registration, so that dispatching needs no type tests.
+    enum class Kind : uint8_t { Other, Touch, Touches, Key };
     Node* owner_ = nullptr;
     bool enabled_ = true;
+    Kind kind_ = Kind::Other;
 };
 
 // Hears every touch phase with the list of touches (always the first finger).

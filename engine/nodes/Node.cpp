@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"
 
@@ -19,7 +20,8 @@ Node* Node::create() { return makeAutoreleased<Node>(); }
 Node::Node() = default;
 
 Node::~Node() {
-    if (listenerCount_ > 0) Director::instance().eventDispatcher().removeListenersForNode(this);
+    if (!listeners_.empty()) Director::instance().eventDispatcher().removeListenersForNode(this);
+    if (!children_.empty()) ++graphRevision_;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -39,8 +41,12 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         log::warn("addChild: no node to add");
         return;
     }
-    if (child->parent_ || child == this) {
+    if (child->parent_) {
         log::warn("addChild: the node already has a parent");
+        return;
+    }
+    if (child == this || child->isAncestorOf(this)) {
+        log::warn("addChild: a node cannot become a child of itself or of its subtree");
         return;
     }
     child->retain();
@@ -50,7 +56,14 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->arrivalOrder_ = nextArrival_++;
     children_.push_back(child);
     childrenOrderDirty_ = true;
+    ++graphRevision_;
     if (running_) child->onEnter();
+}
+
+bool Node::isAncestorOf(const Node* node) const {
+    for (const Node* p = node ? node->parent_ : nullptr; p; p = p->parent_)
+        if (p == this) return true;
+    return false;
 }
 
 void Node::removeFromParent() {
@@ -75,6 +88,7 @@ void Node::detachChild(Node* child, bool doCleanup) {
     it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
+    ++graphRevision_;
     child->release();
 }
 
@@ -99,6 +113,7 @@ Scene* Node::getScene() const {
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
+    ++graphRevision_;
     if (parent_) parent_->childrenOrderDirty_ = true;
 }
 
@@ -241,7 +256,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAll();
-    if (listenerCount_ > 0) Director::instance().eventDispatcher().removeListenersForNode(this);
+    if (!listeners_.empty()) Director::instance().eventDispatcher().removeListenersForNode(this);
     const std::vector<Node*> children = children_;
     for (Node* child : children) child->cleanup();
 }

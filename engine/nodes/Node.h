@@ -14,6 +14,7 @@
 namespace eng {
 
 class Action;
+class EventListener;
 class Renderer;
 class Scene;
 
@@ -37,7 +38,10 @@ public:
     void removeAllChildren();
     Node* getParent() const { return parent_; }
     // Children in drawing order: local z-order, then order of addition.
-    const std::vector<Node*>& getChildren() const { return children_; }
+    const std::vector<Node*>& getChildren() const {
+        sortChildren();
+        return children_;
+    }
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     Scene* getScene() const;
@@ -123,7 +127,7 @@ public:
 
     // --- drawing -------------------------------------------------------------
     void visit(Renderer& renderer, const AffineTransform& parentToWorld);
-    // Walks the visible subtree in drawing order.
+    // Walks the whole subtree, hidden nodes included, in drawing order.
     void forEachInDrawOrder(const std::function<void(Node*)>& fn);
 
     Node();
@@ -141,7 +145,12 @@ private:
     friend class EventDispatcher;
 
     void detachChild(Node* child, bool doCleanup);
+    bool isAncestorOf(const Node* node) const;
     void markTransformDirty() { transformDirty_ = true; }
+
+    // Counts changes of any tree's shape or order, so that the event
+    // dispatcher knows when its cached listener order is out of date.
+    inline static uint64_t graphRevision_ = 0;
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
@@ -170,7 +179,7 @@ private:
     bool inActionList_ = false;
     std::vector<Timer> timers_;
     bool inTimerList_ = false;
-    int listenerCount_ = 0;
+    std::vector<RefPtr<EventListener>> listeners_;  // in order of registration
 };
 
 }  // namespace eng

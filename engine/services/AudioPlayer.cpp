@@ -7,21 +7,26 @@ namespace eng {
 void RecordingAudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
     music_ = file;
     musicPlaying_ = true;
+    musicPaused_ = false;
     events_.push_back({.kind = Kind::MusicPlay, .file = file, .loop = loop});
 }
 
 void RecordingAudioPlayer::stopBackgroundMusic(bool) {
     musicPlaying_ = false;
+    musicPaused_ = false;
     events_.push_back({.kind = Kind::MusicStop, .file = music_});
 }
 
 void RecordingAudioPlayer::pauseBackgroundMusic() {
+    musicPaused_ = musicPaused_ || musicPlaying_;
     musicPlaying_ = false;
     events_.push_back({.kind = Kind::MusicPause, .file = music_});
 }
 
+// Only paused music resumes; stopped music stays silent until played again.
 void RecordingAudioPlayer::resumeBackgroundMusic() {
-    musicPlaying_ = !music_.empty();
+    musicPlaying_ = musicPlaying_ || musicPaused_;
+    musicPaused_ = false;
     events_.push_back({.kind = Kind::MusicResume, .file = music_});
 }
 

@@ -62,6 +62,7 @@ private:
     std::vector<Event> events_;
     std::string music_;
     bool musicPlaying_ = false;
+    bool musicPaused_ = false;
     float effectsVolume_ = 1.0f;
     unsigned nextId_ = 1;
 };

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/actions/Intervals.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/Counted.h"
+#include "tests/support/HeadlessApp.h"
+
+using namespace eng;
+using engine_test::CountedNode;
+using testing_support::HeadlessApp;
+
+namespace {
+
+class NodeTest : public ::testing::Test {
+protected:
+    NodeTest() {
+        scene_ = Scene::create();
+        app_.director().runWithScene(scene_);
+        app_.stepFrames(1);
+    }
+
+    static Node* named(const std::string& name) {
+        Node* node = Node::create();
+        node->setName(name);
+        return node;
+    }
+    static std::vector<std::string> names(const std::vector<Node*>& nodes) {
+        std::vector<std::string> out;
+        for (const Node* node : nodes) out.push_back(node->getName());
+        return out;
+    }
+
+    HeadlessApp app_;
+    Scene* scene_ = nullptr;
+};
+
+// --- tree ------------------------------------------------------------------------
+
+TEST_F(NodeTest, ChildrenFollowLocalZOrderThenOrderOfAddition) {
+    Node* parent = named("parent");
+    Node* b = named("b");
+    Node* c = named("c");
+    parent->addChild(named("a"), 1);
+    parent->addChild(b, -1);
+    parent->addChild(c, 1);
+    parent->addChild(named("d"));
+    EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"b", "d", "a", "c"}));
+
+    c->setLocalZOrder(-1);  // ties with b, which came first
+    EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"b", "c", "d", "a"}));
+
+    b->retain();
+    b->removeFromParent();
+    parent->addChild(b, -1);  // now the later of the two
+    b->release();
+    EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"c", "b", "d", "a"}));
+
+    std::vector<Node*> drawn;
+    parent->forEachInDrawOrder([&](Node* node) { drawn.push_back(node); });
+    EXPECT_EQ(names(drawn), (std::vector<std::string>{"c", "b", "parent", "d", "a"}))
+        << "children below zero are drawn under their parent";
+}
+
+TEST_F(NodeTest, AddChildRefusesNodesThatWouldBreakTheTree) {
+    Node* root = named("root");
+    Node* middle = named("middle");
+    Node* leaf = named("leaf");
+    root->addChild(middle);
+    middle->addChild(leaf);
+    Node* other = named("other");
+
+    other->addChild(leaf);    // already has a parent
+    leaf->addChild(root);     // its own ancestor
+    leaf->addChild(leaf);     // itself
+    leaf->addChild(nullptr);  // nothing
+    EXPECT_EQ(leaf->getParent(), middle);
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_TRUE(other->getChildren().empty());
+    EXPECT_TRUE(leaf->getChildren().empty());
+}
+
+// --- transforms ----------------------------------------------------------------------
+
+struct Pose {
+    Pose(Vec2 position_ = {}, Vec2 anchor_ = {}, Size size_ = {}, Vec2 scale_ = {1, 1},
+         float rotation_ = 0)
+        : position(position_), anchor(anchor_), size(size_), scale(scale_), rotation(rotation_) {}
+
+    Vec2 position;
+    Vec2 anchor;
+    Size size;
+    Vec2 scale;
+    float rotation;
+
+    void applyTo(Node* node) const {
+        node->setPosition(position);
+        node->setAnchorPoint(anchor);
+        node->setContentSize(size);
+        node->setScale(scale.x, scale.y);
+        node->setRotation(rotation);
+    }
+};
+
+void expectNear(Vec2 actual, Vec2 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+}
+
+TEST_F(NodeTest, NodeSpaceMapsToWorldThroughAnchorScaleClockwiseRotationAndParents) {
+    struct Case {
+        const char* name;
+        Pose parent;
+        Pose node;
+        Vec2 local;
+        Vec2 world;
+    };
+    const Pose identity;
+    const Pose turnedParent{{100, 50}, {0, 0}, {}, {2, 0.5f}, 90};
+    const Case cases[] = {
+        {"position", identity, {{100, 200}}, {10, 5}, {110, 205}},
+        {"anchor at the centre",
+         identity,
+         {{100, 200}, {0.5f, 0.5f}, {40, 20}},
+         {20, 10},
+         {100, 200}},
+        {"anchor corner", identity, {{100, 200}, {0.5f, 0.5f}, {40, 20}}, {0, 0}, {80, 190}},
+        {"scale per axis",
+         identity,
+         {{100, 200}, {0.5f, 0.5f}, {40, 20}, {2, 3}},
+         {0, 0},
+         {60, 170}},
+        {"clockwise x", identity, {{100, 200}, {}, {}, {1, 1}, 90}, {10, 0}, {100, 190}},
+        {"clockwise y", identity, {{100, 200}, {}, {}, {1, 1}, 90}, {0, 10}, {110, 200}},
+        {"anticlockwise", identity, {{100, 200}, {}, {}, {1, 1}, -90}, {10, 0}, {100, 210}},
+        {"scale then rotate", identity, {{100, 200}, {}, {}, {2, 1}, 90}, {10, 0}, {100, 180}},
+        {"turned parent, origin", turnedParent, {{10, 20}}, {0, 0}, {110, 30}},
+        {"turned parent, x", turnedParent, {{10, 20}}, {4, 0}, {110, 22}},
+        {"turned parent, y", turnedParent, {{10, 20}}, {0, 4}, {112, 30}},
+    };
+    for (const Case& c : cases) {
+        Node* parent = Node::create();
+        Node* node = Node::create();
+        c.parent.applyTo(parent);
+        c.node.applyTo(node);
+        parent->addChild(node);
+        scene_->addChild(parent);
+        expectNear(node->convertToWorldSpace(c.local), c.world, c.name);
+        expectNear(node->convertToNodeSpace(c.world), c.local, c.name);
+        parent->removeFromParent();
+    }
+}
+
+TEST_F(NodeTest, BoundingBoxIsTheContentUnderTheNodesOwnTransformInParentSpace) {
+    struct Case {
+        const char* name;
+        Pose node;
+        Rect box;
+    };
+    const Size size{40, 20};
+    const float halfDiagonal = 30 * 0.70710678f;  // (40 + 20) / 2 * cos 45
+    const Case cases[] = {
+        {"centred", {{100, 100}, {0.5f, 0.5f}, size}, {80, 90, 40, 20}},
+        {"quarter turn", {{100, 100}, {0.5f, 0.5f}, size, {1, 1}, 90}, {90, 80, 20, 40}},
+        {"eighth turn",
+         {{100, 100}, {0.5f, 0.5f}, size, {1, 1}, 45},
+         {100 - halfDiagonal, 100 - halfDiagonal, 2 * halfDiagonal, 2 * halfDiagonal}},
+        {"non-uniform scale", {{100, 100}, {0.5f, 0.5f}, size, {2, 0.5f}}, {60, 95, 80, 10}},
+        {"flipped", {{100, 100}, {0.5f, 0.5f}, size, {-1, 1}}, {80, 90, 40, 20}},
+        {"turned about the corner", {{0, 0}, {0, 0}, size, {1, 1}, 90}, {0, -40, 20, 40}},
+        {"scaled and turned", {{0, 0}, {0, 0}, size, {2, 0.5f}, 90}, {0, -80, 10, 80}},
+    };
+    // The parent's own rotation and non-uniform scale must not enter the box.
+    Node* parent = Node::create();
+    Pose{{300, 300}, {0.5f, 0.5f}, {10, 10}, {3, 0.5f}, 30}.applyTo(parent);
+    scene_->addChild(parent);
+    for (const Case& c : cases) {
+        Node* node = Node::create();
+        c.node.applyTo(node);
+        parent->addChild(node);
+        const Rect box = node->getBoundingBox();
+        EXPECT_NEAR(box.minX(), c.box.minX(), 1e-3) << c.name;
+        EXPECT_NEAR(box.minY(), c.box.minY(), 1e-3) << c.name;
+        EXPECT_NEAR(box.size.width, c.box.size.width, 1e-3) << c.name;
+        EXPECT_NEAR(box.size.height, c.box.size.height, 1e-3) << c.name;
+        node->removeFromParent();
+    }
+}
+
+// --- appearance --------------------------------------------------------------------------
+
+class QuadRecorder : public Renderer {
+public:
+    void beginFrame(Size) override { quads.clear(); }
+    void submitQuad(const QuadCommand& quad) override { quads.push_back(quad); }
+    void endFrame() override {}
+    std::vector<QuadCommand> quads;
+};
+
+TEST_F(NodeTest, OpacityAndColourStayWithTheNodeWhileHidingHidesTheSubtree) {
+    auto recorder = std::make_unique<QuadRecorder>();
+    QuadRecorder& drawn = *recorder;
+    app_.director().setRenderer(std::move(recorder));
+    Texture* picture = Texture::createWithImage({2, 2, std::vector<uint8_t>(16, 255)}, "dot");
+    Sprite* parent = Sprite::createWithTexture(picture);
+    Sprite* child = Sprite::createWithTexture(picture);
+    parent->addChild(child);
+    scene_->addChild(parent);
+
+    parent->setOpacity(128);
+    parent->setColor({255, 0, 0});
+    app_.stepFrames(1);
+    ASSERT_EQ(drawn.quads.size(), 2u);
+    EXPECT_EQ(drawn.quads[0].color, (Color4B{255, 0, 0, 128}));
+    EXPECT_EQ(drawn.quads[1].color, (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(child->getOpacity(), 255);
+
+    parent->setOpacity(0);  // an invisible hit box: its children still show
+    app_.stepFrames(1);
+    EXPECT_EQ(drawn.quads.size(), 1u);
+
+    parent->setVisible(false);
+    app_.stepFrames(1);
+    EXPECT_TRUE(drawn.quads.empty());
+}
+
+// --- ownership ----------------------------------------------------------------------------
+
+TEST_F(NodeTest, RemovedNodeIsFreedOnceNothingHoldsIt) {
+    Node* node = CountedNode::create();
+    scene_->addChild(node);
+    app_.stepFrames(1);
+    ASSERT_EQ(CountedNode::alive, 1);
+    node->removeFromParent();
+    EXPECT_EQ(CountedNode::alive, 0) << "the tree held the last reference";
+
+    Node* kept = CountedNode::create();
+    scene_->addChild(kept);
+    kept->retain();
+    kept->removeFromParent();
+    app_.stepFrames(1);
+    EXPECT_EQ(CountedNode::alive, 1) << "game code still holds it";
+    kept->release();
+    EXPECT_EQ(CountedNode::alive, 0);
+}
+
+TEST_F(NodeTest, RemovingASubtreeStopsItsActionsAndSchedulesAndFreesIt) {
+    Node* branch = CountedNode::create();
+    Node* leaf = CountedNode::create();
+    branch->addChild(leaf);
+    scene_->addChild(branch);
+    int ticks = 0;
+    leaf->runAction(MoveBy::create(1.0, {60, 0}));
+    leaf->schedule([&](float) { ++ticks; }, "tick");
+    branch->runAction(ScaleTo::create(1.0, 2.0f));
+    app_.stepFrames(10);
+    ASSERT_EQ(ticks, 10);
+    const Vec2 stoppedAt = leaf->getPosition();
+
+    branch->removeFromParent();
+    EXPECT_EQ(leaf->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(leaf->isScheduled("tick"));
+    EXPECT_EQ(leaf->getPosition(), stoppedAt);
+    app_.stepFrames(1);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_EQ(CountedNode::alive, 0);
+}
+
+TEST_F(NodeTest, RemoveAllChildrenFreesThemAll) {
+    for (int i = 0; i < 3; ++i) scene_->addChild(CountedNode::create());
+    app_.stepFrames(1);
+    scene_->removeAllChildren();
+    EXPECT_TRUE(scene_->getChildren().empty());
+    EXPECT_EQ(CountedNode::alive, 0);
+}
+
+}  // namespace
