@@ -1,0 +1,235 @@
+#include "scenes/menus/LevelScreen.h"
+
+#include <string>
+#include <vector>
+
+#include "app/GameState.h"
+#include "app/InterfaceJNI.h"
+#include "app/SceneManager.h"
+#include "engine/actions/Compound.h"
+#include "engine/actions/Instants.h"
+#include "engine/actions/Intervals.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/ScrollView.h"
+#include "scenes/menus/MainMenu.h"
+
+using eng::Action;
+
+namespace {
+constexpr const char* kFirstVisitKey = "Load_Doodle_SC";
+constexpr int kGlidePending = 1;
+constexpr int kGlideDone = 2;
+constexpr double kGlideSeconds = 3.0;
+
+// Inner-container layout: two columns, rows 210 apart from the top row down.
+constexpr float kColumnX[2] = {170, 470};
+constexpr float kTopRowY = 1250;
+constexpr float kRowStep = 210;
+
+// What each entry sets and opens. An entry without a scene asks the host
+// instead and stores its scroll index only afterwards.
+struct Entry {
+    int32_t scrollIndex;
+    int32_t levelIndex;  // 0: Level_Index stays as it is
+    void (*open)();
+    bool hostPage;
+};
+constexpr std::array<Entry, LevelScreen::kEntries> kEntryTable = {{
+    {1, 0, &SceneManager::OnCollectToolScreen, false},
+    {1, 0, &SceneManager::OnMatchAndShadow, false},
+    {1, 0, &SceneManager::OnVegCuttingScreen, false},
+    {1, 0, &SceneManager::OnFruitCuttingScreen, false},
+    {1, 3, &SceneManager::OnEat_FoodScreen, false},  // hot dog
+    {1, 2, &SceneManager::OnEat_FoodScreen, false},  // pizza
+    {1, 4, &SceneManager::OnEat_FoodScreen, false},  // toast
+    {1, 1, &SceneManager::OnEat_FoodScreen, false},  // burger
+    {1, 0, &SceneManager::OnFridgeCleaning, false},
+    {1, 0, &SceneManager::OnKitchenCleaning, false},
+    {2, 0, &SceneManager::OnDrawing_Screen, false},
+    {2, 0, &InterfaceJNI::MoreGame, true},
+}};
+
+// Each button's idle pulse: a lead wait (0: none), then the pulse, then one
+// or two waits, so the buttons take turns.
+struct Pulse {
+    double lead;
+    double rest;
+    double extraRest;  // 0: none
+};
+constexpr std::array<Pulse, LevelScreen::kEntries> kPulses = {{
+    {1.0, 7.5, 0},
+    {3.0, 5.5, 0},
+    {5.0, 3.5, 0},
+    {9.0, 1.6, 0},
+    {7.0, 2.7, 0},
+    {4.2, 4.4, 0},
+    {0, 6.6, 3.1},
+    {3.7, 8.4, 0},
+    {2.8, 9.3, 0},
+    {1.5, 7.5, 0},
+    {3.3, 6.7, 0},
+    {2.6, 7.7, 0},
+}};
+
+float ninetyPercent(float scale) {
+    return static_cast<float>(0.9 * scale);
+}
+}  // namespace
+
+LevelScreen* LevelScreen::create() {
+    return createLayer<LevelScreen>();
+}
+
+eng::Scene* LevelScreen::createScene() {
+    return createSceneWith<LevelScreen>();
+}
+
+bool LevelScreen::init() {
+    if (!initKit()) return false;
+    addFullScreen("Level_Bg.png");
+    addBackMenu();
+    addLevelList();
+    showFirstVisitOrRestore();
+    finishKit(Banner::Hide, [this] { Click_Back_SP(nullptr); });
+    return true;
+}
+
+// --- layout -------------------------------------------------------------------------
+
+void LevelScreen::addBackMenu() {
+    eng::MenuItemImage* back =
+        eng::MenuItemImage::create("FruitTapping_BackBTN.png", "FruitTapping_BackBTN.png",
+                                   [this](eng::Ref* sender) { Click_Back_SP(sender); });
+    back->setPosition(GetPositionMin({50, 1086}));
+    back->setScale(ninetyPercent(factorMin));
+    backMenu = eng::Menu::create({back});
+    backMenu->setPosition(0, 0);
+    addChild(backMenu, 1002);
+}
+
+// The list lives unscaled inside an invisible copy of the background, which
+// stretches it to the window like the background itself.
+void LevelScreen::addLevelList() {
+    listFrame = addSprite(this, "Level_Bg.png", GetPositionMin({320, 500}));
+    listFrame->setScale(factorX, factorY);
+    listFrame->setOpacity(0);
+    listFrame->setColor(eng::Color3B::black());
+
+    levelList = eng::ScrollView::create();
+    levelList->setAnchorPoint({0.5f, 0});
+    levelList->setPosition(320, 0);
+    levelList->setTag(kGlidePending);
+    levelList->setContentSize({645, 1100});
+    levelList->setDirection(eng::ScrollView::Direction::Vertical);
+    levelList->setBounceEnabled(false);
+    levelList->setScrollBarOpacity(0);
+    levelList->setInnerContainerSize({645, 1370});
+    listFrame->addChild(levelList);
+
+    for (int i = 0; i < kEntries; ++i) {
+        // assets: "Level_Thumb_%d.png" %d=1..12
+        eng::Button* button = eng::Button::create("Level_Thumb_" + std::to_string(i + 1) + ".png");
+        button->setHighlighted(false);
+        button->setZoomScale(0);
+        button->setScale9Enabled(false);
+        button->setPosition(kColumnX[i % 2], kTopRowY - kRowStep * static_cast<float>(i / 2));
+        button->addTouchEventListener([this](eng::Ref* sender, eng::Button::TouchEventType type) {
+            onScrollViewAction_Main(sender, type);
+        });
+        levelList->getInnerContainer()->addChild(button);
+        levelButtons[static_cast<std::size_t>(i)] = button;
+    }
+    buttonBaseScale = {levelButtons[0]->getScaleX(), levelButtons[0]->getScaleY()};
+}
+
+// The very first showing glides the list from its bottom to its top while the
+// layer's touches rest; later showings pulse at once and go back to about
+// where the player left the list.
+void LevelScreen::showFirstVisitOrRestore() {
+    eng::SettingsStore& settings = eng::Director::instance().settings();
+    if (settings.getInteger(kFirstVisitKey) != 0) {
+        levelList->setTag(kGlideDone);
+        CallScrolling();
+        if (Scroll_Index_Level == 1)
+            levelList->setInnerContainerPosition({0, -260});
+        else if (Scroll_Index_Level == 2)
+            levelList->setInnerContainerPosition({0, 0});
+        return;
+    }
+    settings.setInteger(kFirstVisitKey, 1);
+    TouchEnable(false);
+    levelList->jumpToBottom();
+    levelList->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.25), eng::CallFunc::create(this, &LevelScreen::CallScrolling),
+         eng::DelayTime::create(0.75), eng::CallFunc::create([this] { TouchEnable(true); })}));
+}
+
+// --- step driver ------------------------------------------------------------------------
+
+void LevelScreen::CallScrolling() {
+    if (levelList->getTag() == kGlidePending) {
+        levelList->setTag(kGlideDone);
+        levelList->scrollToTop(static_cast<float>(kGlideSeconds), true);
+        levelList->runAction(
+            eng::Sequence::create({eng::DelayTime::create(kGlideSeconds),
+                                   eng::CallFunc::create(this, &LevelScreen::CallScrolling)}));
+        return;
+    }
+    const float baseX = buttonBaseScale.x;
+    const float baseY = buttonBaseScale.y;
+    for (int i = 0; i < kEntries; ++i) {
+        const Pulse& pulse = kPulses[static_cast<std::size_t>(i)];
+        std::vector<Action*> steps;
+        if (pulse.lead > 0) steps.push_back(eng::DelayTime::create(pulse.lead));
+        steps.push_back(eng::ScaleTo::create(0.35, ninetyPercent(baseX), ninetyPercent(baseY)));
+        steps.push_back(eng::ScaleTo::create(0.35, baseX, baseY));
+        steps.push_back(eng::DelayTime::create(pulse.rest));
+        if (pulse.extraRest > 0) steps.push_back(eng::DelayTime::create(pulse.extraRest));
+        levelButtons[static_cast<std::size_t>(i)]->runAction(
+            eng::RepeatForever::create(eng::Sequence::create(steps)));
+    }
+}
+
+// --- touch rules ------------------------------------------------------------------------
+
+void LevelScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    touchPoint = layerPointOf(touches);
+}
+
+void LevelScreen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    layerPointOf(touches);
+}
+
+void LevelScreen::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
+    layerPointOf(touches);
+}
+
+void LevelScreen::Click_Back_SP(eng::Ref* /*sender*/) {
+    SceneManager::ReplaceOrRun(&MainMenu::createScene);
+}
+
+void LevelScreen::onScrollViewAction_Main(eng::Ref* sender, eng::Button::TouchEventType eventType) {
+    if (eventType != eng::Button::TouchEventType::Ended) return;
+    for (int i = 0; i < kEntries; ++i) {
+        if (levelButtons[static_cast<std::size_t>(i)] == sender) {
+            openEntry(i);
+            return;
+        }
+    }
+}
+
+void LevelScreen::openEntry(int index) {
+    CallSound("LevelIcon.mp3");
+    const Entry& entry = kEntryTable[static_cast<std::size_t>(index)];
+    if (entry.hostPage) {
+        entry.open();
+        Scroll_Index_Level = entry.scrollIndex;
+        return;
+    }
+    Scroll_Index_Level = entry.scrollIndex;
+    if (entry.levelIndex != 0) Level_Index = entry.levelIndex;
+    entry.open();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/nodes/Sprite.h"
+#include "engine/widgets/Button.h"
+#include "scenes/common/SceneKit.h"
+
+namespace eng {
+class Menu;
+class Ref;
+class Scene;
+class ScrollView;
+class Touch;
+}  // namespace eng
+
+// The level list: twelve picture buttons in a vertical scroll list, two a
+// row, each opening one mini-game (the last asks the host for more games),
+// and a back button to the main menu. The very first showing glides the list
+// from its bottom to its top to show that it scrolls.
+class LevelScreen : public SceneKit {
+public:
+    static constexpr int kEntries = 12;
+
+    static LevelScreen* create();
+    static eng::Scene* createScene();
+
+    bool init() override;
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+
+    // Back button and back key: the main menu replaces the list.
+    void Click_Back_SP(eng::Ref* sender);
+    // Touch callback of every list button; only a touch that ends on the
+    // button opens its entry.
+    void onScrollViewAction_Main(eng::Ref* sender, eng::Button::TouchEventType eventType);
+    // The first-visit glide (while the list's tag is 1), else the buttons'
+    // idle pulses.
+    void CallScrolling();
+
+    eng::Menu* backMenu = nullptr;
+    // An invisible copy of the background that carries and scales the list.
+    eng::Sprite* listFrame = nullptr;
+    // Tag 1: the glide has not started yet; 2: started or not wanted.
+    eng::ScrollView* levelList = nullptr;
+    // Index i opens list entry i + 1.
+    std::array<eng::Button*, kEntries> levelButtons{};
+    // X and Y scale of button 0 when it was made; the pulses scale around it.
+    eng::Vec2 buttonBaseScale;
+    // The last touch-began point in layer coordinates.
+    eng::Vec2 touchPoint;
+
+private:
+    void addBackMenu();
+    void addLevelList();
+    void showFirstVisitOrRestore();
+    void openEntry(int index);
+};
