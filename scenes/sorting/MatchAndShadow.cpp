@@ -1,0 +1,259 @@
+#include "scenes/sorting/MatchAndShadow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/SceneManager.h"
+#include "engine/actions/Compound.h"
+#include "engine/actions/Instants.h"
+#include "engine/actions/Intervals.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Scene.h"
+
+using eng::Vec2;
+
+namespace {
+constexpr const char* kPlaceholder = "MatchTheShadow_Object_1.png";
+constexpr float kTrayScale = 0.85f;
+constexpr float kTargetScale = 0.25f;
+constexpr float kMarkerScale = 0.2f;
+
+// One object of a stage: its picture number (shadow and object share it), the
+// shadow's design point and where and how it lies in the tray (tray pixels).
+struct StageObject {
+    int picture;
+    Vec2 shadowAt;
+    Vec2 trayAt;
+    float trayRotation;
+};
+using Stage = std::array<StageObject, MatchAndShadow::kObjectsPerStage>;
+constexpr std::array<Stage, MatchAndShadow::kStages> kStageTable{{
+    {{{1, {155, 790}, {170, 120}, 0},
+      {2, {465, 770}, {470, 120}, 0},
+      {3, {155, 450}, {170, 120}, 0},
+      {4, {465, 430}, {470, 120}, 0}}},
+    {{{5, {155, 790}, {170, 120}, 0},
+      {6, {465, 770}, {470, 120}, 0},
+      {7, {155, 450}, {170, 120}, 0},
+      {8, {465, 430}, {470, 120}, 60}}},
+    // Three objects; the fourth set lies far off screen and is never matched.
+    {{{9, {155, 790}, {170, 120}, 60},
+      {10, {465, 770}, {470, 120}, 60},
+      {11, {320, 450}, {170, 120}, 60},
+      {11, {5109, 430}, {320150, 120}, 60}}},
+}};
+constexpr int kThreeObjectStage = 2;
+
+std::string objectPicture(int n) {
+    // assets: "MatchTheShadow_Object_%d.png" %d=1..11
+    return "MatchTheShadow_Object_" + std::to_string(n) + ".png";
+}
+std::string shadowPicture(int n) {
+    // assets: "MatchTheShadow_Object_Shadow_%d.png" %d=1..11
+    return "MatchTheShadow_Object_Shadow_" + std::to_string(n) + ".png";
+}
+}  // namespace
+
+MatchAndShadow* MatchAndShadow::create() {
+    return createLayer<MatchAndShadow>();
+}
+
+eng::Scene* MatchAndShadow::createScene() {
+    return createSceneWith<MatchAndShadow>();
+}
+
+bool MatchAndShadow::init() {
+    if (!initKit()) return false;
+    style.particle = {50, true, 2.95};
+
+    addBannerPlaceholder();
+    curtain = addFullScreen("BackScreen.png", 1500);
+    curtain->setOpacity(180);
+    curtain->setVisible(false);
+    background = addFullScreen("MatchTheShadow_Bottom_panel.png");
+    backButton = addBackButton({55, 981}, 0);
+    // Far off screen and transparent: only the first drag replaces it.
+    dragSprite =
+        addSprite(this, kPlaceholder, GetPositionMin({3205, 790350}), factorMin * kMarkerScale);
+    dragSprite->setOpacity(0);
+    dropMarker =
+        addSprite(this, kPlaceholder, GetPositionMin({3205, 790350}), factorMin * kMarkerScale);
+    dropMarker->setOpacity(0);
+    tray = addSprite(this, "MatchTheShadow_panel.png", GetPositionMin({320, 128}), factorMin);
+
+    Load_data();
+    finishKit(Banner::Show);
+    return true;
+}
+
+// --- stages ----------------------------------------------------------------------
+
+void MatchAndShadow::Load_data() {
+    if (stagesPlayed.size() >= static_cast<std::size_t>(kStages)) {
+        SceneManager::OnVegCuttingScreen();
+        // A fresh visit waits underneath the pushed scene.
+        stagesPlayed.clear();
+    }
+    const int stage = drawNewStage();
+    stagesPlayed.push_back(stage);
+
+    curtain->setOpacity(180);
+    curtain->setVisible(true);
+    curtain->runAction(
+        eng::Sequence::create({eng::FadeOut::create(0.3), eng::Hide::create(),
+                               eng::CallFunc::create([this] { TouchEnable(true); })}));
+    removeStage();
+    buildStage(stage);
+}
+
+// A stage not played yet in this visit, drawn again until one is found.
+int MatchAndShadow::drawNewStage() {
+    for (;;) {
+        const int stage = static_cast<int>(eng::Director::instance().random().next() % kStages);
+        if (std::find(stagesPlayed.begin(), stagesPlayed.end(), stage) == stagesPlayed.end())
+            return stage;
+    }
+}
+
+void MatchAndShadow::removeStage() {
+    for (auto* group : {&shadows, &targets, &trayObjects}) {
+        for (eng::Sprite*& sprite : *group) {
+            if (!sprite) continue;
+            sprite->setVisible(false);
+            sprite->removeFromParent();
+            sprite = nullptr;
+        }
+    }
+}
+
+void MatchAndShadow::buildStage(int stage) {
+    const Stage& objects = kStageTable[static_cast<std::size_t>(stage)];
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        shadows[i] = addSprite(this, shadowPicture(objects[i].picture),
+                               GetPositionMin(objects[i].shadowAt), factorMin);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        targets[i] = addSprite(this, objectPicture(objects[i].picture),
+                               GetPositionMin(objects[i].shadowAt), factorMin * kTargetScale);
+        targets[i]->setVisible(false);
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        trayObjects[i] = addSprite(tray, objectPicture(objects[i].picture), objects[i].trayAt);
+        trayObjects[i]->setRotation(objects[i].trayRotation);
+        trayObjects[i]->setTag(static_cast<int>(i) + 1);
+    }
+    trayObjects[2]->setVisible(false);
+    trayObjects[3]->setVisible(false);
+
+    const float aspect = trayAspect();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        trayObjects[i]->setScale(kTrayScale, kTrayScale * aspect);
+        shadows[i]->setScale(0);
+        shadows[i]->runAction(eng::ScaleTo::create(0.2, factorMin));
+        trayObjects[i]->runAction(eng::ScaleTo::create(0.2, kTrayScale, kTrayScale * aspect));
+    }
+}
+
+float MatchAndShadow::trayAspect() const {
+    return 1 - std::fabs(factorX - factorY) / ((factorX + factorY) / 2);
+}
+
+void MatchAndShadow::Completed_Call() {
+    RandomSound();
+    const auto placed = [this](std::size_t index) { return !shadows[index]->isVisible(); };
+    if (!placed(0) || !placed(1)) return;
+    if (stagesPlayed.back() == kThreeObjectStage) {
+        if (!placed(2)) {
+            growTrayObject(2);
+            growTrayObject(3);
+        } else {
+            completeStage();
+        }
+        return;
+    }
+    if (!placed(2) && !placed(3)) {
+        growTrayObject(2);
+        growTrayObject(3);
+    } else if (!placed(2)) {
+        // Object 4 went first: it shows in the tray again but has no shadow left.
+        growTrayObject(3);
+    } else if (placed(3)) {
+        completeStage();
+    }
+}
+
+void MatchAndShadow::growTrayObject(std::size_t index) {
+    eng::Sprite* object = trayObjects[index];
+    object->setScale(0);
+    object->setVisible(true);
+    object->runAction(eng::ScaleTo::create(0.15, kTrayScale, kTrayScale * trayAspect()));
+}
+
+void MatchAndShadow::completeStage() {
+    TouchEnable(false);
+    CallPartical({320 * factorX, 1050 * factorY}, "ribbon_fall.plist");
+    CallSound("cheer_star.mp3");
+    curtain->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(3.5), eng::CallFunc::create(this, &MatchAndShadow::Load_data)}));
+}
+
+// --- touch rules -------------------------------------------------------------------
+
+void MatchAndShadow::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    const Vec2 layerPoint = layerPointOf(touches);
+    if (backButton->isVisible() && backButton->getBoundingBox().containsPoint(layerPoint)) {
+        goBack();
+        return;
+    }
+    pickObject(layerPoint, tray->convertToNodeSpace(convertToWorldSpace(layerPoint)));
+}
+
+// Pressing a tray object takes it off the tray; a copy follows the finger.
+void MatchAndShadow::pickObject(Vec2 layerPoint, Vec2 trayPoint) {
+    for (std::size_t i = 0; i < trayObjects.size(); ++i) {
+        eng::Sprite* object = trayObjects[i];
+        if (!object->getBoundingBox().containsPoint(trayPoint) || !object->isVisible()) continue;
+        const int k = static_cast<int>(i) + 1;
+        dragIndex = k;
+        CallSound("button_general.mp3");
+        dragSprite->setVisible(false);
+        dragSprite->removeFromParent();
+        object->setVisible(false);
+        dragSprite = addSprite(this, object->getFileName(), layerPoint, factorMin);
+        dragSprite->setTag(k);
+        return;
+    }
+}
+
+void MatchAndShadow::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (dragIndex == -1) return;
+    const Vec2 finger = layerPointOf(touches);
+    dragSprite->setPosition(finger);
+    dropMarker->setPosition(finger);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (dropMarker->getBoundingBox().intersectsRect(targets[i]->getBoundingBox()) &&
+            shadows[i]->isVisible() && dragSprite->getTag() == static_cast<int>(i) + 1) {
+            placeObject(i);
+            return;
+        }
+    }
+}
+
+// The object lands on its shadow while the finger is still moving.
+void MatchAndShadow::placeObject(std::size_t index) {
+    dragIndex = -1;
+    targets[index]->setScale(factorMin);
+    targets[index]->setVisible(true);
+    shadows[index]->setVisible(false);
+    dragSprite->setVisible(false);
+    CallSound("ClockSound.mp3");
+    Completed_Call();
+}
+
+// Lifting the finger anywhere else sends the object back to the tray.
+void MatchAndShadow::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {
+    if (dragIndex < 1 || dragIndex > kObjectsPerStage) return;
+    trayObjects[static_cast<std::size_t>(dragIndex - 1)]->setVisible(true);
+    dragSprite->setVisible(false);
+    dragIndex = -1;
+}

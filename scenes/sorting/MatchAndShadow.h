@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/nodes/Sprite.h"
+#include "scenes/common/SceneKit.h"
+
+namespace eng {
+class Scene;
+class Touch;
+}  // namespace eng
+
+// Three stages, in a random order, of dragging kitchen objects from the tray
+// at the bottom onto their shadows; after the third the vegetable cutting
+// scene follows. A stage's state is the visibility of its shadows.
+class MatchAndShadow : public SceneKit {
+public:
+    static MatchAndShadow* create();
+    static eng::Scene* createScene();
+
+    bool init() override;
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+
+    // Starts the next stage, or hands over after the third one.
+    void Load_data();
+    // After each placement: offers the next two objects or ends the stage.
+    void Completed_Call();
+
+    static constexpr int kStages = 3;
+    static constexpr int kObjectsPerStage = 4;
+
+    // Tray object being dragged: 1 to 4, -1 for none (0 before the first drag).
+    int dragIndex = 0;
+    // Stages started in this visit, each 0, 1 or 2, in order.
+    std::vector<int> stagesPlayed;
+    eng::Sprite* curtain = nullptr;
+    eng::Sprite* background = nullptr;
+    eng::Sprite* backButton = nullptr;
+    eng::Sprite* tray = nullptr;
+    // The copy under the finger (tag k while object k is dragged).
+    eng::Sprite* dragSprite = nullptr;
+    // The invisible part of the finger that must touch a target area.
+    eng::Sprite* dropMarker = nullptr;
+    // The current stage; index k - 1 holds shadowk, targetk and trayObjectk.
+    // Targets are the full objects shown on matched shadows; while hidden
+    // they are the target areas.
+    std::array<eng::Sprite*, kObjectsPerStage> shadows{};
+    std::array<eng::Sprite*, kObjectsPerStage> targets{};
+    std::array<eng::Sprite*, kObjectsPerStage> trayObjects{};
+
+private:
+    // --- stage building ------------------------------------------------------------
+    int drawNewStage();
+    void buildStage(int stage);
+    void removeStage();
+    // Height factor that keeps tray objects in proportion on odd windows.
+    float trayAspect() const;
+    // --- touch rules ---------------------------------------------------------------
+    void pickObject(eng::Vec2 layerPoint, eng::Vec2 trayPoint);
+    void placeObject(std::size_t index);
+    void growTrayObject(std::size_t index);
+    void completeStage();
+};

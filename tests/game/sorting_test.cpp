@@ -1,0 +1,510 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/SceneManager.h"
+#include "app/SceneNames.h"
+#include "app/StandInScene.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "host/autoplay/Player.h"
+#include "scenes/sorting/CollectToolScreen.h"
+#include "scenes/sorting/MatchAndShadow.h"
+#include "tests/support/GameHarness.h"
+
+namespace eng {
+// Window sizes read as "640x1136" in test names and messages.
+void PrintTo(const Size& size, std::ostream* out) {
+    *out << size.width << "x" << size.height;
+}
+}  // namespace eng
+
+namespace {
+
+using eng::Vec2;
+using testing_support::GameHarness;
+
+const eng::Size kDesignWindow{640, 1136};
+const eng::Size kWideWindow{1536, 2048};  // relatively wider than the design
+
+// A game at the parameter's window size, started on a level list stand-in.
+class SortingTest : public ::testing::TestWithParam<eng::Size> {
+protected:
+    SortingTest() : game(GetParam()) { game.start(StandIn::createScene("LevelScreen")); }
+
+    static Vec2 view(const eng::Node* node) { return GameHarness::viewOf(node); }
+    static Vec2 view(const eng::Node* parent, Vec2 local) {
+        return GameHarness::viewOf(parent, local);
+    }
+    // A finger path of a few points from a to b.
+    static std::vector<Vec2> path(Vec2 a, Vec2 b) {
+        std::vector<Vec2> points;
+        for (int i = 0; i <= 4; ++i) points.push_back(a + (b - a) * (static_cast<float>(i) / 4));
+        return points;
+    }
+    int played(const std::string& file) {
+        const auto effects = game.audio().effectsPlayed();
+        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
+    }
+    int goBackCalls() {
+        const auto& calls = game.hostCalls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), "GoBack"));
+    }
+    std::string topLayerName() {
+        return sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
+    }
+    // The back button press must ask the host once and leave the stack alone.
+    void expectBackButtonAsksHost(const eng::Node* backButton) {
+        const int before = goBackCalls();
+        const std::size_t depth = game.stackDepth();
+        const int menuSounds = played("MenuOpen.mp3");
+        game.tap(view(backButton));
+        game.stepFrames(1);
+        EXPECT_EQ(goBackCalls(), before + 1);
+        EXPECT_EQ(game.stackDepth(), depth);
+        EXPECT_EQ(played("MenuOpen.mp3"), menuSounds + 1);
+    }
+
+    GameHarness game;
+};
+
+// --- collect the tools -----------------------------------------------------------
+
+class CollectTools : public SortingTest {
+protected:
+    CollectTools() {
+        SceneManager::OnCollectToolScreen();
+        game.stepFrames(2);
+        screen = game.runningLayer<CollectToolScreen>();
+    }
+    void SetUp() override { ASSERT_NE(screen, nullptr); }
+
+    static constexpr std::size_t kRollingPin = 4;  // the one lying tool to collect
+
+    void openBox() {
+        game.tap(view(screen->toolBox));
+        game.stepSeconds(1.2);
+    }
+    Vec2 toolView(std::size_t slot) { return view(screen->boxToolOfSlot(slot)); }
+    Vec2 zoneView(std::size_t slot) {
+        return view(screen->toolPlate, screen->slotMarkers[slot]->getPosition());
+    }
+    // Drags a tool from the box onto its slot and waits for the next hint.
+    void collect(std::size_t slot) {
+        game.drag(path(toolView(slot), zoneView(slot)));
+        waitAfterPlacing(slot);
+    }
+    // The last long tool and the last tool send the tray up first (1.3 s).
+    void waitAfterPlacing(std::size_t slot) { game.stepSeconds(slot >= 3 ? 1.5 : 0.5); }
+    void collectAll() {
+        for (std::size_t slot = 0; slot < 5; ++slot) collect(slot);
+        game.stepSeconds(1);
+    }
+    int stepOf(std::size_t slot) { return CollectToolScreen::kToolSteps[slot]; }
+
+    CollectToolScreen* screen = nullptr;
+};
+
+TEST_P(CollectTools, OpenCollectFiveCloseAndHandOverToTheShadows) {
+    EXPECT_EQ(screen->step, 201);
+    EXPECT_TRUE(screen->boxHand->isVisible());
+
+    game.tap(view(screen->toolBox));
+    EXPECT_EQ(screen->step, -1);
+    EXPECT_EQ(screen->toolBox->getFileName(), "Collect_ToolsScreen_open_box.png");
+    EXPECT_EQ(played("BoxOPenClose.mp3"), 1);
+    for (const eng::Sprite* tool : screen->boxTools) EXPECT_TRUE(tool->isVisible());
+    game.stepSeconds(1.2);
+    EXPECT_EQ(screen->toolPlate->getPosition(), screen->GetPositionMin({320, 345}));
+
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        SCOPED_TRACE(slot);
+        // The hand shows this tool: above-right of a long tool, on the rolling pin.
+        const Vec2 hand = screen->boxHand->getPosition();
+        const Vec2 tool = screen->boxToolOfSlot(slot)->getPosition();
+        ASSERT_TRUE(screen->boxHand->isVisible());
+        const float handOffsetX = slot == kRollingPin ? 0.0f : 50.0f;
+        const float bobReach = slot == kRollingPin ? 0.0f : 20.5f;
+        EXPECT_NEAR(hand.x - tool.x, handOffsetX, bobReach);
+
+        game.drag(path(toolView(slot), zoneView(slot)));
+        EXPECT_EQ(screen->step, 10 * stepOf(slot));
+        EXPECT_EQ(screen->toolShadows[slot]->getOpacity(), 0);
+        EXPECT_EQ(screen->plateTools[slot]->getPosition(),
+                  screen->slotMarkers[slot]->getPosition());
+        EXPECT_FALSE(screen->touchListener->isEnabled());
+        ASSERT_NE(screen->lastParticle, nullptr);
+        EXPECT_EQ(screen->lastParticle->getParent(), screen->toolPlate);
+        waitAfterPlacing(slot);
+    }
+    // Every placement praised: voice and sparkle sound in turn.
+    EXPECT_EQ(played("awesome.mp3"), 1);
+    EXPECT_EQ(played("particle.mp3"), 2);
+
+    game.stepSeconds(1);
+    EXPECT_EQ(screen->step, 101);
+    EXPECT_EQ(screen->toolPlate->getPosition(), screen->GetPositionMin({1060, 730}));
+    for (std::size_t decoy : {4, 6, 7}) EXPECT_TRUE(screen->boxTools[decoy]->isVisible());
+
+    game.tap(view(screen->toolBox));
+    EXPECT_EQ(screen->step, 102);
+    EXPECT_EQ(screen->toolBox->getFileName(), "Collect_ToolsScreen_close_box.png");
+    for (std::size_t decoy : {4, 6, 7}) EXPECT_FALSE(screen->boxTools[decoy]->isVisible());
+    const std::size_t depth = game.stackDepth();
+    game.stepSeconds(0.9);
+    EXPECT_EQ(game.stackDepth(), depth);
+    game.stepSeconds(0.2);
+    EXPECT_EQ(game.stackDepth(), depth + 1);
+    EXPECT_EQ(topLayerName(), "MatchAndShadow");
+}
+
+TEST_P(CollectTools, OnlyAToolsOwnZoneTakesIt) {
+    openBox();
+    for (std::size_t slot = 0; slot < 5; ++slot) {
+        SCOPED_TRACE(slot);
+        const Vec2 own = screen->slotMarkers[slot]->getPosition();
+        game.press(toolView(slot));
+        game.stepFrames(1);
+        for (std::size_t other = 0; other < 5; ++other) {
+            if (other == slot) continue;
+            // The far side of the other zone, away from this tool's own.
+            const Vec2 at = screen->slotMarkers[other]->getPosition();
+            const Vec2 away = at - own;
+            game.moveTo(view(screen->toolPlate, at + away * (20 / away.length())));
+            game.stepFrames(1);
+            EXPECT_EQ(screen->step, stepOf(slot)) << "taken by zone " << other;
+            EXPECT_EQ(screen->toolShadows[slot]->getOpacity(), 200);
+        }
+        game.moveTo(zoneView(slot));
+        EXPECT_EQ(screen->step, 10 * stepOf(slot));
+        game.release(zoneView(slot));
+        waitAfterPlacing(slot);
+    }
+}
+
+TEST_P(CollectTools, AToolLiftedBeforeItsZoneGoesBackIntoTheBox) {
+    openBox();
+    const Vec2 halfway = toolView(1) + (zoneView(1) - toolView(1)) * 0.5f;
+    game.press(toolView(1));
+    game.stepFrames(1);
+    EXPECT_EQ(screen->step, 2);
+    EXPECT_TRUE(screen->plateTools[1]->isVisible());
+    EXPECT_TRUE(screen->toolShadows[1]->isVisible());
+    EXPECT_FALSE(screen->boxTools[1]->isVisible());
+    game.moveTo(halfway);
+    game.stepFrames(1);
+    game.release(halfway);
+    EXPECT_TRUE(screen->boxTools[1]->isVisible());
+    EXPECT_FALSE(screen->plateTools[1]->isVisible());
+    EXPECT_FALSE(screen->toolShadows[1]->isVisible());
+    EXPECT_EQ(screen->step, 2);
+
+    game.drag(path(toolView(1), zoneView(1)));
+    EXPECT_EQ(screen->step, 20);
+}
+
+TEST_P(CollectTools, TheToolHintWaitsForTheTrayAtItsWorkingHeight) {
+    game.tap(view(screen->toolBox));
+    game.stepSeconds(0.8);  // the tray is still sliding in
+    EXPECT_FALSE(screen->boxHand->isVisible());
+    game.stepSeconds(0.4);
+    EXPECT_TRUE(screen->boxHand->isVisible());
+    EXPECT_NEAR(screen->boxHand->getPositionX() - screen->boxTools[0]->getPositionX(), 50, 20.5);
+
+    // Anywhere else the hint skips the long tools for the rolling pin...
+    screen->toolPlate->setPositionY(screen->toolPlate->getPositionY() + 1);
+    screen->step = -1;
+    screen->HandMoveCall();
+    EXPECT_EQ(screen->boxHand->getPosition(), screen->boxToolOfSlot(kRollingPin)->getPosition());
+    // ...and without it the tray leaves and the closing hint follows.
+    screen->boxToolOfSlot(kRollingPin)->setVisible(false);
+    screen->step = -1;
+    screen->HandMoveCall();
+    EXPECT_EQ(screen->step, 100);
+    game.stepSeconds(1);
+    EXPECT_EQ(screen->step, 101);
+}
+
+TEST_P(CollectTools, BackButtonAsksTheHostAtEveryStep) {
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"waiting for the box tap", [] {}},
+        {"box open", [this] { openBox(); }},
+        {"tool lifted early",
+         [this] {
+             openBox();
+             game.tap(toolView(0));
+         }},
+        {"tray up for the rolling pin",
+         [this] {
+             openBox();
+             for (std::size_t slot = 0; slot < 4; ++slot) collect(slot);
+         }},
+        {"waiting for the closing tap",
+         [this] {
+             openBox();
+             collectAll();
+         }},
+        {"box closed",
+         [this] {
+             openBox();
+             collectAll();
+             game.tap(view(screen->toolBox));
+         }},
+    };
+    for (const auto& [name, reach] : steps) {
+        SCOPED_TRACE(name);
+        game.director().popToRootScene();
+        SceneManager::OnCollectToolScreen();
+        game.stepFrames(2);
+        screen = game.runningLayer<CollectToolScreen>();
+        ASSERT_NE(screen, nullptr);
+        reach();
+        expectBackButtonAsksHost(screen->backButton);
+    }
+    // While a placed tool settles the touch is off; the back key still works.
+    game.director().popToRootScene();
+    SceneManager::OnCollectToolScreen();
+    game.stepFrames(2);
+    screen = game.runningLayer<CollectToolScreen>();
+    openBox();
+    game.drag(path(toolView(0), zoneView(0)));
+    ASSERT_FALSE(screen->touchListener->isEnabled());
+    const int before = goBackCalls();
+    game.pressBack();
+    EXPECT_EQ(goBackCalls(), before + 1);
+}
+
+// --- match the shadow ------------------------------------------------------------
+
+class MatchShadow : public SortingTest {
+protected:
+    // A seed whose first draw starts the given stage.
+    static uint32_t seedStartingWith(int stage) {
+        for (uint32_t seed = 1;; ++seed)
+            if (static_cast<int>(eng::RandomSource(seed).next() % 3) == stage) return seed;
+    }
+    void open(uint32_t seed) {
+        game.director().random().seed(seed);
+        SceneManager::OnMatchAndShadow();
+        game.stepFrames(2);
+        screen = game.runningLayer<MatchAndShadow>();
+        ASSERT_NE(screen, nullptr);
+        game.stepSeconds(0.4);  // the curtain fades
+    }
+    int stage() { return screen->stagesPlayed.back(); }
+    Vec2 shadowView(std::size_t i) { return view(screen->shadows[i]); }
+    void place(std::size_t i) {
+        game.drag(path(view(screen->trayObjects[i]), shadowView(i)));
+        game.stepSeconds(0.2);
+    }
+    // Plays the current stage; the two-slot tray offers 1 and 2, then 3 and 4.
+    void playStage() {
+        const bool threeObjects = stage() == 2;
+        for (std::size_t i = 0; i < (threeObjects ? 3u : 4u); ++i) place(i);
+    }
+    bool onScreen(const eng::Sprite* sprite) {
+        const eng::Rect box = sprite->getBoundingBox();
+        const eng::Node* parent = sprite->getParent();
+        const Vec2 low = parent->convertToWorldSpace(box.origin);
+        const Vec2 high = parent->convertToWorldSpace({box.maxX(), box.maxY()});
+        const eng::Size window = game.director().getWinSize();
+        return high.x > 0 && low.x < window.width && high.y > 0 && low.y < window.height;
+    }
+
+    MatchAndShadow* screen = nullptr;
+};
+
+TEST_P(MatchShadow, ThreeStagesInRandomOrderThenVegetableCutting) {
+    std::set<std::vector<int>> orders;
+    for (int first = 0; first < 3; ++first) {
+        SCOPED_TRACE(first);
+        game.director().popToRootScene();
+        game.stepFrames(1);
+        open(seedStartingWith(first));
+        EXPECT_EQ(stage(), first);
+        const std::size_t depth = game.stackDepth();
+        for (int stagesDone = 1; stagesDone <= 3; ++stagesDone) {
+            const int cheers = played("cheer_star.mp3");
+            playStage();
+            EXPECT_EQ(played("cheer_star.mp3"), cheers + 1);
+            EXPECT_FALSE(screen->touchListener->isEnabled());
+            if (stagesDone < 3) game.stepSeconds(3.7);
+        }
+        const std::vector<int> order = screen->stagesPlayed;
+        EXPECT_EQ(std::set<int>(order.begin(), order.end()), (std::set<int>{0, 1, 2}));
+        orders.insert(order);
+        ASSERT_NE(screen->lastParticle, nullptr);
+        EXPECT_EQ(screen->lastParticle->getPosition(),
+                  Vec2(320 * screen->factorX, 1050 * screen->factorY));
+
+        game.stepSeconds(3.2);
+        EXPECT_EQ(game.stackDepth(), depth);
+        game.stepSeconds(0.4);
+        EXPECT_EQ(game.stackDepth(), depth + 1);
+        EXPECT_EQ(topLayerName(), "VegCuttingScreen");
+        // A fresh visit waits underneath.
+        EXPECT_EQ(screen->stagesPlayed.size(), 1u);
+    }
+    EXPECT_EQ(orders.size(), 3u);
+}
+
+TEST_P(MatchShadow, ACopyIsPlacedOnlyOnItsOwnShadow) {
+    open(seedStartingWith(0));
+    game.press(view(screen->trayObjects[0]));
+    for (std::size_t other = 1; other < 4; ++other) {
+        game.stepFrames(1);
+        game.moveTo(shadowView(other));
+    }
+    game.stepFrames(1);
+    for (const eng::Sprite* shadow : screen->shadows) EXPECT_TRUE(shadow->isVisible());
+    EXPECT_EQ(played("ClockSound.mp3"), 0);
+    game.release(shadowView(3));
+    EXPECT_TRUE(screen->trayObjects[0]->isVisible());
+    EXPECT_FALSE(screen->dragSprite->isVisible());
+    EXPECT_EQ(screen->dragIndex, -1);
+
+    // With object 1's target area under the finger too, object 2 still goes
+    // to its own shadow and leaves shadow 1 waiting.
+    screen->targets[1]->setPosition(screen->targets[0]->getPosition());
+    game.drag(path(view(screen->trayObjects[1]), shadowView(0)));
+    EXPECT_TRUE(screen->shadows[0]->isVisible());
+    EXPECT_FALSE(screen->shadows[1]->isVisible());
+    EXPECT_TRUE(screen->targets[1]->isVisible());
+    EXPECT_EQ(played("ClockSound.mp3"), 1);
+}
+
+TEST_P(MatchShadow, ObjectFourBeforeThreeComesBackAndTheStageEndsWithThree) {
+    for (int fourObjectStage : {0, 1}) {
+        SCOPED_TRACE(fourObjectStage);
+        game.director().popToRootScene();
+        game.stepFrames(1);
+        open(seedStartingWith(fourObjectStage));
+        place(0);
+        place(1);
+        EXPECT_TRUE(screen->trayObjects[2]->isVisible());
+        EXPECT_TRUE(screen->trayObjects[3]->isVisible());
+        place(3);
+        EXPECT_FALSE(screen->shadows[3]->isVisible());
+        EXPECT_TRUE(screen->trayObjects[3]->isVisible());
+        EXPECT_FLOAT_EQ(screen->trayObjects[3]->getScaleX(), 0.85f);
+
+        const int clicks = played("ClockSound.mp3");
+        place(3);
+        EXPECT_EQ(played("ClockSound.mp3"), clicks);
+        const int cheers = played("cheer_star.mp3");
+        place(2);
+        EXPECT_EQ(played("cheer_star.mp3"), cheers + 1);
+    }
+}
+
+TEST_P(MatchShadow, TheLastStageShowsObjectElevenAndNeverItsFiller) {
+    open(seedStartingWith(2));
+    EXPECT_EQ(screen->shadows[0]->getFileName(), "MatchTheShadow_Object_Shadow_9.png");
+    place(0);
+    place(1);
+    ASSERT_TRUE(screen->trayObjects[2]->isVisible());
+    EXPECT_EQ(screen->trayObjects[2]->getFileName(), "MatchTheShadow_Object_11.png");
+    EXPECT_EQ(screen->trayObjects[2]->getPosition(), Vec2(170, 120));
+    EXPECT_TRUE(onScreen(screen->trayObjects[2]));
+    EXPECT_FALSE(onScreen(screen->trayObjects[3]));
+    EXPECT_FALSE(onScreen(screen->shadows[3]));
+    const int cheers = played("cheer_star.mp3");
+    place(2);
+    EXPECT_EQ(played("cheer_star.mp3"), cheers + 1);
+}
+
+TEST_P(MatchShadow, MissingTheObjectsMovesNothingVisible) {
+    open(seedStartingWith(0));
+    std::vector<std::pair<const eng::Node*, Vec2>> before;
+    screen->forEachInDrawOrder(
+        [&](eng::Node* node) { before.emplace_back(node, node->getPosition()); });
+    const Vec2 betweenMats = view(screen->tray, {320, 120});
+    game.press(betweenMats);
+    game.stepFrames(1);
+    game.moveTo(shadowView(0));
+    game.stepFrames(1);
+    game.release(shadowView(0));
+    EXPECT_EQ(played("button_general.mp3"), 0);
+    for (const auto& [node, position] : before) {
+        const bool seen = node->isVisible() && node->getOpacity() > 0;
+        if (seen) {
+            EXPECT_EQ(node->getPosition(), position);
+        }
+    }
+    for (const eng::Sprite* shadow : screen->shadows) EXPECT_TRUE(shadow->isVisible());
+}
+
+TEST_P(MatchShadow, BackButtonAsksTheHostAtAnyTime) {
+    const std::vector<std::pair<const char*, std::function<void()>>> moments{
+        {"curtain fading", [] {}},
+        {"one object placed", [this] { place(0); }},
+        {"objects three and four offered",
+         [this] {
+             place(0);
+             place(1);
+         }},
+        {"second stage",
+         [this] {
+             playStage();
+             game.stepSeconds(3.9);
+         }},
+    };
+    for (const auto& [name, reach] : moments) {
+        SCOPED_TRACE(name);
+        game.director().popToRootScene();
+        game.stepFrames(1);
+        game.director().random().seed(seedStartingWith(0));
+        SceneManager::OnMatchAndShadow();
+        game.stepFrames(2);
+        screen = game.runningLayer<MatchAndShadow>();
+        ASSERT_NE(screen, nullptr);
+        if (std::string(name) != "curtain fading") game.stepSeconds(0.4);
+        reach();
+        expectBackButtonAsksHost(screen->backButton);
+    }
+    // Between stages the touch is off; the back key still works.
+    playStage();
+    ASSERT_FALSE(screen->touchListener->isEnabled());
+    const int before = goBackCalls();
+    game.pressBack();
+    EXPECT_EQ(goBackCalls(), before + 1);
+}
+
+// --- the autoplay solvers ----------------------------------------------------------
+
+TEST_P(SortingTest, SolversPlayFromTheToolsThroughTheShadowsToVegetableCutting) {
+    autoplay::registerSceneSolvers();
+    InputQueue input;
+    std::ostringstream out;
+    autoplay::Player player(input, GameHarness::kFrame, out);
+    SceneManager::OnCollectToolScreen();
+    for (int frame = 0; frame < 60 * 60 && !player.finished(); ++frame) {
+        const double now =
+            static_cast<double>(game.director().getFrameCount()) * GameHarness::kFrame;
+        player.update(now);
+        input.deliverDue(now, GameHarness::kFrame, deliverInput);
+        game.stepFrames(1);
+    }
+    const std::string log = out.str();
+    EXPECT_NE(log.find(": CollectToolScreen\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(": MatchAndShadow\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(": VegCuttingScreen\n"), std::string::npos) << log;
+}
+
+std::string windowName(const ::testing::TestParamInfo<eng::Size>& info) {
+    return std::to_string(static_cast<int>(info.param.width)) + "x" +
+           std::to_string(static_cast<int>(info.param.height));
+}
+const auto kWindows = ::testing::Values(kDesignWindow, kWideWindow);
+INSTANTIATE_TEST_SUITE_P(Windows, SortingTest, kWindows, windowName);
+INSTANTIATE_TEST_SUITE_P(Windows, CollectTools, kWindows, windowName);
+INSTANTIATE_TEST_SUITE_P(Windows, MatchShadow, kWindows, windowName);
+
+}  // namespace
