@@ -15,6 +15,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 #include "scenes/menus/MainMenu.h"
+#include "scenes/menus/Unstretch.h"
 
 using eng::Action;
 
@@ -110,8 +111,8 @@ void LevelScreen::addBackMenu() {
     addChild(backMenu, 1002);
 }
 
-// The list lives unscaled inside an invisible copy of the background, which
-// stretches it to the window like the background itself.
+// The list lives inside an invisible copy of the background, which is
+// stretched to the window like the background itself.
 void LevelScreen::addLevelList() {
     listFrame = addSprite(this, "Level_Bg.png", GetPositionMin({320, 500}));
     listFrame->setScale(factorX, factorY);
@@ -121,6 +122,9 @@ void LevelScreen::addLevelList() {
     levelList = eng::ScrollView::create();
     levelList->setAnchorPoint({0.5f, 0});
     levelList->setPosition(320, 0);
+    // Undoes the frame's stretch so the thumbnails keep their shape on wide windows.
+    const eng::Vec2 unstretch = undoStretch(factorX, factorY, factorMin);
+    levelList->setScale(unstretch.x, unstretch.y);
     levelList->setTag(kGlidePending);
     levelList->setContentSize({645, 1100});
     levelList->setDirection(eng::ScrollView::Direction::Vertical);

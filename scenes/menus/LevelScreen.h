@@ -41,7 +41,7 @@ public:
     void CallScrolling();
 
     eng::Menu* backMenu = nullptr;
-    // An invisible copy of the background that carries and scales the list.
+    // An invisible copy of the background, stretched like it, that carries the list.
     eng::Sprite* listFrame = nullptr;
     // Tag 1: the glide has not started yet; 2: started or not wanted.
     eng::ScrollView* levelList = nullptr;

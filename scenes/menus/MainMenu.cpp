@@ -1,6 +1,5 @@
 #include "scenes/menus/MainMenu.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/services/AudioPlayer.h"
 #include "engine/services/SettingsStore.h"
 #include "scenes/menus/LevelScreen.h"
+#include "scenes/menus/Unstretch.h"
 
 using eng::Action;
 using eng::Vec2;
@@ -72,13 +72,18 @@ void slideKnob(eng::Sprite* knob, bool turnOn) {
                    eng::FadeIn::create(0.01)})}));
 }
 
-// A prop group on the stretched table keeps its proportions through scale Y
-// a x aspect.
+// A prop group's root scale: a, with the table's stretch undone so the props
+// keep their shape on wide and tall windows.
+Vec2 propScale(double a, Vec2 unstretch) {
+    return {static_cast<float>(a * unstretch.x), static_cast<float>(a * unstretch.y)};
+}
+
 eng::Sprite* addGroup(eng::Node* table, const std::string& file, Vec2 local, double a,
-                      float aspect) {
+                      Vec2 unstretch) {
     eng::Sprite* root = eng::Sprite::create(file);
     root->setPosition(local);
-    root->setScale(static_cast<float>(a), static_cast<float>(a * aspect));
+    const Vec2 scale = propScale(a, unstretch);
+    root->setScale(scale.x, scale.y);
     table->addChild(root);
     return root;
 }
@@ -148,19 +153,18 @@ void MainMenu::addButtons() {
 void MainMenu::addTable() {
     tableSprite = addSprite(this, "MainScreen_table.png", GetPositionMin({320, 215}));
     tableSprite->setScale(factorX, factorY);
-    // Undoes part of the table's stretch on windows shaped unlike the design.
-    const float aspect = 1 - std::fabs((factorX - factorY) / ((factorX + factorY) * 0.5f));
-    addToaster(aspect);
-    addEggBowl(aspect);
-    addStove(aspect);
-    addJuiceMaker(aspect);
-    addVegetablePlate(aspect);
-    addBurger(aspect);
+    const Vec2 unstretch = undoStretch(factorX, factorY, factorMin);
+    addToaster(unstretch);
+    addEggBowl(unstretch);
+    addStove(unstretch);
+    addJuiceMaker(unstretch);
+    addVegetablePlate(unstretch);
+    addBurger(unstretch);
 }
 
-void MainMenu::addToaster(float aspect) {
-    eng::Sprite* shadow =
-        addGroup(tableSprite, "TosterMakerScreen_plate_tost_shadow.png", {135, 345}, 0.35, aspect);
+void MainMenu::addToaster(Vec2 unstretch) {
+    eng::Sprite* shadow = addGroup(tableSprite, "TosterMakerScreen_plate_tost_shadow.png",
+                                   {135, 345}, 0.35, unstretch);
     shadow->setOpacity(200);
     eng::Sprite* toaster = addSprite(shadow, "TosterMakerScreen_Toaster_part_1.png", {100, 100});
     eng::Sprite* backToast = addSprite(toaster, "TosterMakerScreen_Tost_in_toster.png", {185, 360});
@@ -176,9 +180,9 @@ void MainMenu::addToaster(float aspect) {
     addSprite(toaster, "TosterMakerScreen_Toster_btn2.png", {365, 170});
 }
 
-void MainMenu::addEggBowl(float aspect) {
+void MainMenu::addEggBowl(Vec2 unstretch) {
     eng::Sprite* bowl =
-        addGroup(tableSprite, "VegitableCutting_egg_bwol.png", {150, 220}, 0.65, aspect);
+        addGroup(tableSprite, "VegitableCutting_egg_bwol.png", {150, 220}, 0.65, unstretch);
     eng::Sprite* egg = addSprite(bowl, "VegitableCutting_eggFull.png", {170, 100});
     egg->runAction(forever({wait(2), rock(0.35, -15), rock(0.5, 15), rock(0.5, -15), wait(2)}));
     eng::Sprite* tiltedEgg = addSprite(bowl, "VegitableCutting_eggFull1.png", {70, 100});
@@ -188,9 +192,9 @@ void MainMenu::addEggBowl(float aspect) {
     addSprite(bowl, "VegitableCutting_egg_bowl_top_part.png", {123, 65});
 }
 
-void MainMenu::addStove(float aspect) {
-    stoveSprite =
-        addGroup(tableSprite, "SoupScreen_stove.png", {380, 240}, 0.4 * factorMin, aspect);
+void MainMenu::addStove(Vec2 unstretch) {
+    // The table already carries the window's scale; the stove adds only its own.
+    stoveSprite = addGroup(tableSprite, "SoupScreen_stove.png", {380, 240}, 0.4, unstretch);
     style.smokeParent = stoveSprite;
     addSprite(stoveSprite, "SoupScreen_Bowl_back_part.png", {300, 420}, 1.125f);
     eng::Sprite* soup = addSprite(stoveSprite, "SoupScreen_soup.png", {302, 450});
@@ -214,13 +218,15 @@ void MainMenu::addStove(float aspect) {
     addSprite(stoveSprite, "SoupScreen_bowl_top_part.png", {315, 355}, 1.125f);
 }
 
-void MainMenu::addJuiceMaker(float aspect) {
+void MainMenu::addJuiceMaker(Vec2 unstretch) {
     constexpr double a = 0.4;
     eng::Sprite* base =
-        addGroup(tableSprite, "JuiceMakerScreen_bottom_part.png", {670, 330}, a, aspect);
+        addGroup(tableSprite, "JuiceMakerScreen_bottom_part.png", {670, 330}, a, unstretch);
     base->setAnchorPoint({0.5f, 0});
-    base->runAction(forever({eng::ScaleTo::create(0.1, a, static_cast<float>(a * aspect * 0.985)),
-                             eng::ScaleTo::create(0.1, a, static_cast<float>(a * aspect))}));
+    const Vec2 rest = propScale(a, unstretch);
+    const auto pressedY = static_cast<float>(a * unstretch.y * 0.985);
+    base->runAction(forever(
+        {eng::ScaleTo::create(0.1, rest.x, pressedY), eng::ScaleTo::create(0.1, rest.x, rest.y)}));
     eng::Sprite* button = addSprite(base, "JuiceMakerScreen_btn2.png", {145, 99});
     button->runAction(sequence({pictureChange(button, "JuiceMakerScreen_btn_1.png"), wait(5),
                                 pictureChange(button, "JuiceMakerScreen_btn2.png")}));
@@ -236,15 +242,15 @@ void MainMenu::addJuiceMaker(float aspect) {
     addSprite(base, "JuiceMakerScreen_Mixer_top_part.png", {130, 564});
 }
 
-void MainMenu::addVegetablePlate(float aspect) {
+void MainMenu::addVegetablePlate(Vec2 unstretch) {
     eng::Sprite* plate =
-        addGroup(tableSprite, "JuiceMakerScreen_Plate.png", {550, 340}, 0.4, aspect);
+        addGroup(tableSprite, "JuiceMakerScreen_Plate.png", {550, 340}, 0.4, unstretch);
     addSprite(plate, "SoupScreen_Vegitable.png", {155, 113});
 }
 
-void MainMenu::addBurger(float aspect) {
+void MainMenu::addBurger(Vec2 unstretch) {
     eng::Sprite* plate =
-        addGroup(tableSprite, "BurgerMakerScreen_plate.png", {630, 220}, 0.27, aspect);
+        addGroup(tableSprite, "BurgerMakerScreen_plate.png", {630, 220}, 0.27, unstretch);
     eng::Sprite* bun = addSprite(plate, "BurgerMakerScreen_Burger_part_4.png", {270, 80}, 1.03f);
     bun->setAnchorPoint({0.5f, 0});
     bun->runAction(

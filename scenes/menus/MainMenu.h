@@ -52,12 +52,12 @@ private:
     void addTitle();
     void addButtons();
     void addTable();
-    void addToaster(float aspect);
-    void addEggBowl(float aspect);
-    void addStove(float aspect);
-    void addJuiceMaker(float aspect);
-    void addVegetablePlate(float aspect);
-    void addBurger(float aspect);
+    void addToaster(eng::Vec2 unstretch);
+    void addEggBowl(eng::Vec2 unstretch);
+    void addStove(eng::Vec2 unstretch);
+    void addJuiceMaker(eng::Vec2 unstretch);
+    void addVegetablePlate(eng::Vec2 unstretch);
+    void addBurger(eng::Vec2 unstretch);
     void addSettingsPopup();
     void applyStoredSettings();
 

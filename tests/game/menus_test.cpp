@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -9,6 +11,7 @@
 #include "app/GameState.h"
 #include "app/SceneManager.h"
 #include "app/SceneNames.h"
+#include "engine/base/AffineTransform.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 #include "host/InputQueue.h"
@@ -355,6 +358,74 @@ TEST_F(LevelScreenTest, BackButtonAndBackKeyReturnToTheMainMenu) {
     EXPECT_EQ(runningName(), "MainMenu");
     EXPECT_EQ(game.stackDepth(), 1u);
 }
+
+// ---------------------------------------------------------------------------------------
+// Both menus on windows of other shapes
+
+// A node's scale on screen along its x and y axes.
+eng::Vec2 screenScale(const eng::Node& node) {
+    const eng::AffineTransform t = node.nodeToWorldTransform();
+    return {std::hypot(t.a, t.b), std::hypot(t.c, t.d)};
+}
+
+class MenuArtShape : public ::testing::TestWithParam<eng::Size> {};
+
+// The table and the list frame are stretched to the window; what they carry
+// must still look like the design, only larger or smaller by factorMin.
+TEST_P(MenuArtShape, PropsAndThumbnailsKeepTheirShapeAndDesignSize) {
+    const eng::Size window = GetParam();
+    GameHarness game(window);
+    const float factorMin = std::min(window.width / 640, window.height / 1136);
+    const bool designWindow = window.width == 640 && window.height == 1136;
+    const auto expectEven = [&](const eng::Node& node, float designScale, const std::string& what) {
+        const eng::Vec2 net = screenScale(node);
+        EXPECT_NEAR(net.x, designScale * factorMin, 1e-4f) << what;
+        EXPECT_NEAR(net.y, designScale * factorMin, 1e-4f) << what;
+    };
+
+    const std::map<std::string, float> groupScale = {
+        {"TosterMakerScreen_plate_tost_shadow.png", 0.35f},
+        {"VegitableCutting_egg_bwol.png", 0.65f},
+        {"SoupScreen_stove.png", 0.4f},
+        {"JuiceMakerScreen_bottom_part.png", 0.4f},
+        {"JuiceMakerScreen_Plate.png", 0.4f},
+        {"BurgerMakerScreen_plate.png", 0.27f}};
+    MainMenu* menu = MainMenu::create();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->tableSprite->getChildren().size(), groupScale.size());
+    for (const eng::Node* node : menu->tableSprite->getChildren()) {
+        const auto& group = dynamic_cast<const eng::Sprite&>(*node);
+        const float a = groupScale.at(group.getFileName());
+        expectEven(group, a, group.getFileName());
+        if (designWindow) {
+            EXPECT_FLOAT_EQ(group.getScaleX(), a) << group.getFileName();
+            EXPECT_FLOAT_EQ(group.getScaleY(), a) << group.getFileName();
+        }
+    }
+
+    LevelScreen* list = LevelScreen::create();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < LevelScreen::kEntries; ++i)
+        expectEven(*list->levelButtons[static_cast<std::size_t>(i)], 1,
+                   "entry " + std::to_string(i + 1));
+    const eng::Size view = list->levelList->getContentSize();
+    EXPECT_NEAR(list->levelList->convertToWorldSpace({view.width / 2, 0}).x, window.width / 2,
+                1e-2f)
+        << "the list stays centred";
+    if (designWindow) {
+        EXPECT_EQ(list->levelList->getScaleX(), 1.0f);
+        EXPECT_EQ(list->levelList->getScaleY(), 1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainAndLevel, MenuArtShape,
+                         ::testing::Values(eng::Size{640, 1136}, eng::Size{1536, 2048},
+                                           eng::Size{1080, 1920}, eng::Size{768, 1024},
+                                           eng::Size{1080, 2400}),
+                         [](const auto& test) {
+                             return "W" + std::to_string(static_cast<int>(test.param.width)) + "H" +
+                                    std::to_string(static_cast<int>(test.param.height));
+                         });
 
 // ---------------------------------------------------------------------------------------
 // The autoplay player through both menus
