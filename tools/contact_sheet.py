@@ -13,7 +13,7 @@ import shutil
 import subprocess
 import sys
 
-PER_SHEET = 42  # 7 columns by 6 rows
+PER_SHEET = 30  # 5 columns by 6 rows
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 
@@ -39,9 +39,9 @@ def main(argv=None):
     font = ["-font", LABEL_FONT] if os.path.isfile(LABEL_FONT) else []
     for number, group in enumerate(sheets(pictures), 1):
         target = f"{args.out}_{number:02d}.png"
-        command = [args.montage, "-label", "%f\\n%wx%h", *font, "-pointsize", "13"]
+        command = [args.montage, "-label", "%f\\n%wx%h", *font, "-pointsize", "11"]
         command += ["-texture", "pattern:checkerboard", "-background", "none"]
-        command += ["-geometry", "180x180>+10+10", "-tile", "7x", *group, target]
+        command += ["-geometry", "180x180>+70+14", "-tile", "5x", *group, target]
         result = subprocess.run(command, capture_output=True, text=True, check=False)
         if result.returncode != 0:
             print(f"error: montage failed: {result.stderr.strip()}")
