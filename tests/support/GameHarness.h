@@ -35,6 +35,8 @@ public:
     // Runs `root` as the first scene, then pushes `top` as a scene switch
     // would, and steps one frame so `top` is running.
     void start(eng::Scene* root, eng::Scene* top = nullptr) {
+        // `top` was made before the first frame, whose end would release it.
+        const eng::RefPtr<eng::Scene> keepTop(top);
         director().runWithScene(root);
         stepFrames(1);
         if (top) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+// One piece of the player's input: the first finger going down, moving or
+// coming up at a point, or the back key. Points are window (view) pixels,
+// origin top left, y down; times are seconds of game time.
+struct InputEvent {
+    enum class Kind { Down, Move, Up, Back };
+    double time = 0;
+    Kind kind = Kind::Down;
+    eng::Vec2 point;
+    bool operator==(const InputEvent&) const = default;
+};
+
+// Recorded input is plain text, one event per line: "seconds kind x y", e.g.
+// "1.250000 down 320 568" or "3.500000 back". Blank lines and lines starting
+// with '#' are skipped; times never go backwards.
+std::string formatInputLine(const InputEvent& event);
+
+struct InputScript {
+    std::vector<InputEvent> events;
+    std::size_t badLine = 0;  // 1-based number of the first malformed line; 0 when none
+    std::string error;
+};
+InputScript parseInputScript(std::istream& in);
+
+// Hands the event to the director's event dispatcher as the window would.
+void deliverInput(const InputEvent& event);

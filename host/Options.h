@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+// What the `kitchen` program was asked to do.
+struct Options {
+    eng::Size windowSize{540, 960};
+    std::string assetsDir;  // empty: next to the program, then its share folder
+    std::string dataDir;    // empty: the user's data folder
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    std::string screenshotFile;
+    std::optional<uint32_t> seed;
+    std::string start;  // a scene opened on top of the level list
+    std::optional<int> levelIndex;
+    std::optional<int> foodIndex;
+    std::string traceFile;
+    bool autoplay = false;
+    std::string recordFile;
+    std::string replayFile;
+    std::string shotsDir;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    std::optional<Options> options;
+    std::string error;  // set when `options` is empty
+};
+
+// Reads the arguments after the program name; "--name value" and
+// "--name=value" both work.
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+std::string usageText();
+
+// The exit code for a bad command line or a bad input file.
+inline constexpr int kUsageExitCode = 2;

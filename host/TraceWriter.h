@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+// Writes what happens in a run of the game as JSON lines, one object per event, each
+// with the frame number it happened in and the kind of event:
+//   {"frame":3,"event":"scene","change":"push","layer":"CollectToolScreen","depth":2}
+//   {"frame":3,"event":"host","method":"BannerShow_Header"}
+//   {"frame":0,"event":"sound","action":"music-play","file":"PlayAreaBG.mp3","loop":true}
+//   {"frame":0,"event":"setting","key":"LoadFrittime","value":1}
+// Each line is flushed as it is written, so a run that dies keeps its trace.
+class TraceWriter {
+public:
+    using FrameClock = std::function<uint64_t()>;
+    TraceWriter(std::ostream& out, FrameClock frame) : out_(out), frame_(std::move(frame)) {}
+
+    void scene(std::string_view change, const std::string& layer, std::size_t depth);
+    void hostCall(const std::string& method);
+    // `details` adds fields such as "file", "loop" or "id" to the sound event.
+    void sound(std::string_view action, const nlohmann::ordered_json& details);
+    void setting(const std::string& key, int value);
+
+private:
+    void write(std::string_view event, nlohmann::ordered_json fields);
+
+    std::ostream& out_;
+    FrameClock frame_;
+};

@@ -1,0 +1,67 @@
+#include "host/autoplay/Player.h"
+
+#include "app/SceneNames.h"
+#include "engine/director/Director.h"
+
+namespace autoplay {
+
+void Player::QueuedFinger::add(InputEvent::Kind kind, eng::Vec2 view) {
+    input_.add({cursor_, kind, view});
+    cursor_ += frame_;
+}
+
+// A child's tap: down, held for a frame, up.
+void Player::QueuedFinger::tap(eng::Vec2 view) {
+    add(InputEvent::Kind::Down, view);
+    add(InputEvent::Kind::Up, view);
+}
+
+void Player::QueuedFinger::drag(const std::vector<eng::Vec2>& path) {
+    if (path.empty()) return;
+    add(InputEvent::Kind::Down, path.front());
+    for (std::size_t i = 1; i < path.size(); ++i) add(InputEvent::Kind::Move, path[i]);
+    add(InputEvent::Kind::Up, path.back());
+}
+
+Player::Player(InputQueue& input, double frameSeconds, std::ostream& out)
+    : finger_(input, frameSeconds),
+      out_(out),
+      scene_(eng::Director::instance().getRunningScene()) {}
+
+void Player::update(double now) {
+    if (finished_) return;
+    eng::Scene* running = eng::Director::instance().getRunningScene();
+    if (running && running != scene_.get()) enter(running, now);
+    if (finished_ || !scene_) return;
+    if (solver_) {
+        if (!finger_.idleAt(now)) return;
+        finger_.startAt(now);
+        auto* layer = scene_->getChildren().empty()
+                          ? nullptr
+                          : dynamic_cast<eng::Layer*>(scene_->getChildren().front());
+        if (!layer || !solver_->play(*layer, finger_)) {
+            solver_.reset();
+            solvedAt_ = now;
+        }
+    } else if (now - solvedAt_ > kHandOffWait) {
+        stop("the story ends at " + sceneName_);
+    }
+}
+
+void Player::enter(eng::Scene* scene, double now) {
+    scene_ = scene;
+    sceneName_ = sceneLayerName(scene);
+    out_ << "autoplay: frame " << eng::Director::instance().getFrameCount() << ": " << sceneName_
+         << std::endl;
+    solver_ = makeSolver(sceneName_);
+    solvedAt_ = now;
+    if (!solver_) stop("no solver for " + sceneName_ + " yet");
+}
+
+void Player::stop(const std::string& why) {
+    finished_ = true;
+    solver_.reset();
+    out_ << "autoplay: stopped: " << why << std::endl;
+}
+
+}  // namespace autoplay

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/InterfaceJNI.h"
+#include "app/SceneNames.h"
+#include "app/StandInScene.h"
+#include "engine/base/Log.h"
+#include "host/DesktopHost.h"
+#include "host/ParentalGate.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+// The game on the desktop host, two scenes deep: the level list and a play scene.
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::setVirtualMachine(&host);
+        host.onCall = [this](const std::string& method) { calls.push_back(method); };
+        game.start(StandIn::createScene("LevelScreen"), StandIn::createScene("PlayScene"));
+        calls.clear();
+    }
+    void TearDown() override { eng::log::setSink({}); }
+    // Frames as the program's loop runs them: queued host work first.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            host.runQueued();
+            game.stepFrames(1);
+        }
+    }
+    ParentalGate* gate() {
+        for (eng::Node* child : game.runningScene()->getChildren())
+            if (auto* found = dynamic_cast<ParentalGate*>(child)) return found;
+        return nullptr;
+    }
+    eng::Vec2 viewPoint(eng::Vec2 gl) { return game.director().convertToUI(gl); }
+    void captureInfo() {
+        eng::log::setSink(
+            [this](eng::log::Level level, const std::string&, const std::string& text) {
+                if (level == eng::log::Level::Info) lines.push_back(text);
+            });
+    }
+
+    DesktopHost host;  // takes the place of the harness's recording host
+    testing_support::GameHarness game;
+    std::vector<std::string> calls;
+    std::vector<std::string> lines;
+};
+
+TEST_F(Desktop, HasTheSevenNoArgumentMethodsOnTheHostClassOnly) {
+    eng::VirtualMachine::Env env = host.currentThreadEnv();
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(host.findClass(env, "org/example/Other"), nullptr);
+    eng::VirtualMachine::Class activity = host.findClass(env, AppActivityClassName);
+    ASSERT_NE(activity, nullptr);
+    for (const char* method : {"BannerShow_Header", "BannerHide", "IntertialCall", "GoBack",
+                               "RateGame", "MoreGame", "ImagePermission"}) {
+        EXPECT_NE(host.findStaticMethod(env, activity, method, "()V"), nullptr) << method;
+        EXPECT_EQ(host.findStaticMethod(env, activity, method, "(I)V"), nullptr) << method;
+    }
+    EXPECT_EQ(host.findStaticMethod(env, activity, "myCppFunction", "()V"), nullptr);
+}
+
+TEST_F(Desktop, GoBackReturnsToTheLevelListAtTheStartOfTheNextFrame) {
+    eng::Scene* levelList = game.director().getSceneAt(0);
+    InterfaceJNI::GoBack();
+    EXPECT_EQ(game.stackDepth(), 2u) << "the host answered before the frame ended";
+    frames(1);
+    EXPECT_EQ(game.stackDepth(), 1u);
+    EXPECT_EQ(game.runningScene(), levelList);
+    EXPECT_EQ(calls.back(), "GoBack");
+}
+
+TEST_F(Desktop, AThreadCallingTheHostIsAttachedForTheCallAndItsWorkRunsOnTheMainThread) {
+    std::thread worker([this] {
+        EXPECT_EQ(host.currentThreadEnv(), nullptr);
+        InterfaceJNI::GoBack();
+        EXPECT_EQ(host.currentThreadEnv(), nullptr) << "still attached after the call";
+    });
+    worker.join();
+    EXPECT_EQ(game.stackDepth(), 2u);
+    frames(1);
+    EXPECT_EQ(game.stackDepth(), 1u);
+}
+
+TEST_F(Desktop, RatingOpensNothingUntilAGrownUpHoldsTheGateForThreeSeconds) {
+    captureInfo();
+    InterfaceJNI::RateGame();
+    frames(1);
+    ParentalGate* shown = gate();
+    ASSERT_NE(shown, nullptr);
+    auto* scene = game.runningLayer<StandIn>();
+    ASSERT_NE(scene, nullptr);
+
+    // A child's tap on the back button does not reach the scene below.
+    calls.clear();
+    game.tap(game.viewOf(scene->backButton));
+    EXPECT_TRUE(calls.empty());
+
+    const eng::Vec2 hold = viewPoint({shown->holdArea().midX(), shown->holdArea().midY()});
+    game.press(hold);
+    frames(150);  // 2.5 s
+    game.release(hold);
+    frames(120);
+    EXPECT_EQ(gate(), shown) << "a short hold passed the gate";
+    EXPECT_TRUE(lines.empty());
+
+    game.press(hold);
+    frames(185);
+    EXPECT_EQ(gate(), nullptr);
+    game.release(hold);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("rating"), std::string::npos);
+}
+
+TEST_F(Desktop, MoreGamesCanBeCancelledAndOpensNothing) {
+    captureInfo();
+    InterfaceJNI::MoreGame();
+    frames(1);
+    ParentalGate* shown = gate();
+    ASSERT_NE(shown, nullptr);
+    game.tap(viewPoint({shown->cancelArea().midX(), shown->cancelArea().midY()}));
+    frames(1);
+    EXPECT_EQ(gate(), nullptr);
+    frames(200);
+    EXPECT_TRUE(lines.empty());
+    // The scene hears touches again.
+    calls.clear();
+    game.tap(game.viewOf(game.runningLayer<StandIn>()->backButton));
+    EXPECT_EQ(calls, std::vector<std::string>{"GoBack"});
+}
+
+TEST_F(Desktop, BannersInterstitialsAndPermissionsChangeNothingOnScreen) {
+    const std::size_t children = game.runningScene()->getChildren().size();
+    InterfaceJNI::BannerShow_Header();
+    InterfaceJNI::BannerHide();
+    InterfaceJNI::IntertialCall();
+    InterfaceJNI::ImagePermission();
+    frames(2);
+    EXPECT_EQ(game.runningScene()->getChildren().size(), children);
+    EXPECT_EQ(game.stackDepth(), 2u);
+    EXPECT_EQ(calls.size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/InputQueue.h"
+#include "host/InputScript.h"
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+InputScript parse(const std::string& text) {
+    std::istringstream in(text);
+    return parseInputScript(in);
+}
+
+TEST(InputScript, WrittenLinesReadBackAsTheSameEvents) {
+    const std::vector<InputEvent> events = {
+        {0.016667, Kind::Down, {320.25f, 568}},
+        {0.05, Kind::Move, {1079.875f, 1.5f}},
+        {0.05, Kind::Up, {1079.875f, 1.5f}},
+        {2.5, Kind::Back, {}},
+    };
+    std::string text = "# a comment\n\n";
+    for (const InputEvent& event : events) text += formatInputLine(event) + "\n";
+    const InputScript script = parse(text);
+    EXPECT_EQ(script.badLine, 0u) << script.error;
+    EXPECT_EQ(script.events, events);
+}
+
+TEST(InputScript, AMalformedLineIsReportedByItsNumber) {
+    struct Case {
+        std::string text;
+        std::size_t line;
+    };
+    const Case cases[] = {
+        {"0.5 down 1 2\nhello\n", 2},  {"0.5 tap 1 2\n", 1}, {"0.5 down 1\n", 1},
+        {"# note\n0.5 up 1 2 3\n", 2}, {"-1 back\n", 1},     {"1 down 1 2\n0.5 up 1 2\n", 2},
+        {"\n\n1 back\nnan back\n", 4},
+    };
+    for (const Case& bad : cases) {
+        const InputScript script = parse(bad.text);
+        EXPECT_EQ(script.badLine, bad.line) << bad.text;
+        EXPECT_FALSE(script.error.empty());
+        EXPECT_TRUE(script.events.empty());
+    }
+}
+
+TEST(InputQueue, HandsOutEventsOnTheFrameTheirTimeFallsIn) {
+    constexpr double frame = 1.0 / 60;
+    InputQueue queue;
+    queue.add({0.016667, Kind::Down, {1, 1}});  // written with six decimals: frame 1
+    queue.add({0.033333, Kind::Up, {1, 1}});    // frame 2
+    std::vector<int> frames;
+    for (int f = 0; f < 4; ++f)
+        queue.deliverDue(f * frame, frame, [&](const InputEvent&) { frames.push_back(f); });
+    EXPECT_EQ(frames, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(queue.empty());
+}
+
+}  // namespace

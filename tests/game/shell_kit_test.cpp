@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/events/Touch.h"
+#include "engine/particles/ParticleSystem.h"
+#include "scenes/common/SceneKit.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+// The smallest scene on the kit: it remembers where its touches landed.
+class KitProbe : public SceneKit {
+public:
+    static KitProbe* create() { return createLayer<KitProbe>(); }
+    bool init() override {
+        if (!initKit()) return false;
+        finishKit(Banner::Show);
+        return true;
+    }
+    void setOffsetK(float k) { style.offsetK = k; }
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override { touch(touches); }
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override { touch(touches); }
+    void touch(const std::vector<eng::Touch*>& touches) {
+        touched = layerPointOf(touches);
+        wasTouched = true;
+    }
+    bool wasTouched = false;
+    eng::Vec2 touched;
+};
+
+struct Kit : ::testing::Test {
+    KitProbe& open() {
+        game.start(SceneKit::createSceneWith<KitProbe>());
+        KitProbe* kit = game.runningLayer<KitProbe>();
+        if (!kit) throw std::logic_error("the probe scene did not open");
+        return *kit;
+    }
+    testing_support::GameHarness game;
+};
+
+TEST(KitScaling, FactorsAndCentringOffsetsFollowTheWindow) {
+    struct Case {
+        eng::Size window;
+        float factorX, factorY, factorMin;
+        float offset320, offset568, offset616;  // design x = 0 in pixels, per K
+    };
+    const Case cases[] = {
+        {{640, 1136}, 1, 1, 1, 0, 0, 0},
+        {{1080, 1920}, 1.6875f, 1.6901408f, 1.6875f, 0, 0, 0},
+        {{1536, 2048}, 2.4f, 1.8028169f, 1.8028169f, 191.0986f, 339.2000f, 367.8732f},
+    };
+    for (const Case& c : cases) {
+        testing_support::GameHarness game(c.window);
+        game.start(SceneKit::createSceneWith<KitProbe>());
+        KitProbe* kit = game.runningLayer<KitProbe>();
+        ASSERT_NE(kit, nullptr);
+        EXPECT_FLOAT_EQ(kit->factorX, c.factorX);
+        EXPECT_FLOAT_EQ(kit->factorY, c.factorY);
+        EXPECT_FLOAT_EQ(kit->factorMin, c.factorMin);
+        EXPECT_EQ(kit->GetPositionMin({640, 1136}), eng::Vec2(c.window.width, c.window.height));
+        for (auto [k, offset] : {std::pair{320.0f, c.offset320}, std::pair{568.0f, c.offset568},
+                                 std::pair{616.0f, c.offset616}}) {
+            kit->setOffsetK(k);
+            EXPECT_NEAR(kit->GetPositionMin_1({0, 0}).x, offset, 0.01)
+                << c.window.width << " K " << k;
+            EXPECT_NEAR(kit->GetPositionMin_1({100, 200}).y, 200 * c.factorMin, 0.01);
+        }
+        kit->setOffsetK(320);
+        // The uniformly scaled canvas sits centred on the wider window.
+        if (c.window.width == 1536) {
+            EXPECT_NEAR(kit->GetPositionMin_1({640, 0}).x, 1344.9, 0.1);
+        }
+    }
+}
+
+// Where the rotation starts ("loadSound", "RandomSound"; absent when empty),
+// what one RandomSound call plays and what is stored afterwards.
+struct PraiseCase {
+    std::optional<int> loadSound, voice;
+    std::vector<std::string> played;
+    int loadSoundAfter;
+    std::optional<int> voiceAfter;
+};
+
+TEST(PraiseRotation, AlternatesWithTheParticleSoundAndWrapsAfterTheLastVoice) {
+    const PraiseCase cases[] = {
+        {std::nullopt, std::nullopt, {"awesome.mp3"}, 1, 1},
+        {1, 5, {"particle.mp3"}, 0, 5},
+        {0, 13, {"wonderful.mp3"}, 1, 14},
+        {0, 22, {"Dressup Awsome1.mp3"}, 1, 23},
+        {0, 23, {"woderful.mp3"}, 1, 0},
+        {0, 24, {}, 1, 24},
+        {0, -1, {}, 1, -1},
+    };
+    for (const PraiseCase& c : cases) {
+        testing_support::GameHarness game;
+        game.start(SceneKit::createSceneWith<KitProbe>());
+        if (c.loadSound) game.settings().setInteger("loadSound", *c.loadSound);
+        if (c.voice) game.settings().setInteger("RandomSound", *c.voice);
+        game.runningLayer<KitProbe>()->RandomSound();
+        const std::string where = "loadSound " + std::to_string(c.loadSound.value_or(-9)) +
+                                  ", RandomSound " + std::to_string(c.voice.value_or(-9));
+        EXPECT_EQ(game.audio().effectsPlayed(), c.played) << where;
+        EXPECT_EQ(game.settings().getInteger("loadSound"), c.loadSoundAfter) << where;
+        EXPECT_EQ(game.settings().contains("RandomSound"), c.voiceAfter.has_value()) << where;
+        if (c.voiceAfter) {
+            EXPECT_EQ(game.settings().getInteger("RandomSound"), *c.voiceAfter) << where;
+        }
+    }
+}
+
+TEST_F(Kit, TwoPraisesInARowPlayTheVoiceAndTheParticleSoundOnceEach) {
+    KitProbe* kit = &open();
+    kit->RandomSound();
+    kit->RandomSound();
+    kit->RandomSound();
+    EXPECT_EQ(game.audio().effectsPlayed(),
+              (std::vector<std::string>{"awesome.mp3", "particle.mp3", "Dressup Aha.mp3"}));
+    for (const auto& event : game.audio().events()) EXPECT_FALSE(event.loop);
+}
+
+TEST_F(Kit, OnlyTheBackKeyGoesBack) {
+    open();
+    EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"BannerShow_Header"});
+    for (int key : {4, 5, 7, 66}) {
+        game.director().eventDispatcher().keyPressed(key);
+        game.director().eventDispatcher().keyReleased(key);
+    }
+    EXPECT_EQ(game.hostCalls().size(), 1u);
+    game.pressBack();
+    EXPECT_EQ(game.hostCalls(), (std::vector<std::string>{"BannerShow_Header", "GoBack"}));
+}
+
+TEST_F(Kit, TouchesArriveInLayerCoordinatesFromTheFirstFingerOnly) {
+    KitProbe* kit = &open();
+    kit->setPosition(100, 50);
+    game.press({300, 1136 - 400});
+    ASSERT_TRUE(kit->wasTouched);
+    EXPECT_EQ(kit->touched, eng::Vec2(200, 350));
+    game.director().eventDispatcher().touchBegan(7, {10, 10});
+    game.director().eventDispatcher().touchMoved(7, {20, 20});
+    EXPECT_EQ(kit->touched, eng::Vec2(200, 350)) << "a second finger changed the touch point";
+    game.release({300, 1136 - 400});
+}
+
+TEST_F(Kit, DisabledTouchesReachNoHandler) {
+    KitProbe* kit = &open();
+    kit->TouchEnable(false);
+    game.tap({10, 10});
+    EXPECT_FALSE(kit->wasTouched);
+    kit->TouchEnable(true);
+    game.tap({10, 10});
+    EXPECT_TRUE(kit->wasTouched);
+}
+
+TEST_F(Kit, AParticleBurstSitsOnTheLayerScaledAndGoesAfterItsTime) {
+    KitProbe* kit = &open();
+    kit->CallPartical({100, 200}, "starSuccess.plist");
+    const eng::RefPtr<eng::ParticleSystem> burst = kit->lastParticle;
+    ASSERT_TRUE(burst);
+    EXPECT_EQ(burst->getParent(), kit);
+    EXPECT_EQ(burst->getLocalZOrder(), 50);
+    EXPECT_EQ(burst->getPosition(), eng::Vec2(100, 200));
+    EXPECT_FLOAT_EQ(burst->getScale(), kit->factorMin);
+    game.stepSeconds(2.9);
+    EXPECT_EQ(burst->getParent(), kit);
+    game.stepSeconds(0.2);
+    EXPECT_EQ(burst->getParent(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/InterfaceJNI.h"
+#include "app/NativeEntry.h"
+#include "app/SceneManager.h"
+#include "app/SceneNames.h"
+#include "app/StandInScene.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+class Navigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.start(StandIn::createScene("LevelScreen"));
+        game.host().calls.clear();
+    }
+    std::string topName() {
+        return sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
+    }
+    testing_support::GameHarness game;
+};
+
+struct Switch {
+    void (*operation)();
+    const char* layer;
+};
+const Switch kSwitches[] = {
+    {&SceneManager::OnCollectToolScreen, "CollectToolScreen"},
+    {&SceneManager::OnMatchAndShadow, "MatchAndShadow"},
+    {&SceneManager::OnVegCuttingScreen, "VegCuttingScreen"},
+    {&SceneManager::OnFruitCuttingScreen, "FruitCuttingScreen"},
+    {&SceneManager::OnEat_FoodScreen, "Eat_FoodScreen"},
+    {&SceneManager::OnEat_FoodScreenBaby, "Eat_FoodScreenBaby"},
+    {&SceneManager::OnFruit_TapingGame, "Fruit_TapingGame"},
+    {&SceneManager::OnFridgeCleaning, "FridgeCleaning"},
+    {&SceneManager::OnKitchenCleaning, "KitchenCleaning"},
+    {&SceneManager::OnDrawing_Screen, "Drawing_Screen"},
+};
+
+TEST_F(Navigation, EveryOperationPurgesTheCacheAndPushesItsSceneOnTop) {
+    for (const Switch& target : kSwitches) {
+        eng::RefPtr<eng::Texture> cached =
+            eng::Texture::createWithImage({1, 1, {0, 0, 0, 0}}, "left-over");
+        game.director().textureCache().add("left-over", cached.get());
+        const int heldByCache = cached->referenceCount();
+        const std::size_t depth = game.stackDepth();
+        eng::Scene* below = game.director().getSceneAt(depth - 1);
+
+        target.operation();
+        EXPECT_EQ(cached->referenceCount(), heldByCache - 1)
+            << target.layer << ": cache not purged";
+        ASSERT_EQ(game.stackDepth(), depth + 1) << target.layer;
+        EXPECT_EQ(game.director().getSceneAt(depth - 1), below);
+        game.stepFrames(1);
+        EXPECT_EQ(sceneLayerName(game.runningScene()), target.layer);
+    }
+}
+
+TEST_F(Navigation, TwoOperationsBeforeAFramePushTwoScenes) {
+    SceneManager::OnFridgeCleaning();
+    SceneManager::OnKitchenCleaning();
+    EXPECT_EQ(game.stackDepth(), 3u);
+    game.stepFrames(1);
+    EXPECT_EQ(sceneLayerName(game.runningScene()), "KitchenCleaning");
+    EXPECT_EQ(sceneLayerName(game.director().getSceneAt(1)), "FridgeCleaning");
+}
+
+TEST_F(Navigation, ReplaceOrRunReplacesTheTopSceneAndKeepsTheDepth) {
+    SceneManager::OnCollectToolScreen();
+    SceneManager::ReplaceOrRun([] { return StandIn::createScene("MainMenu"); });
+    EXPECT_EQ(game.stackDepth(), 2u);
+    EXPECT_EQ(topName(), "MainMenu");
+    EXPECT_EQ(sceneLayerName(game.director().getSceneAt(0)), "LevelScreen");
+}
+
+TEST(ReplaceOrRun, RunsTheSceneWhenNoneRunsAndIgnoresAMissingOne) {
+    testing_support::GameHarness game;
+    std::vector<std::string> warnings;
+    const auto previous = eng::log::setSink(
+        [&](eng::log::Level level, const std::string&, const std::string& message) {
+            if (level == eng::log::Level::Warning) warnings.push_back(message);
+        });
+    SceneManager::ReplaceOrRun([]() -> eng::Scene* { return nullptr; });
+    EXPECT_EQ(game.stackDepth(), 0u);
+    EXPECT_EQ(warnings.size(), 1u);
+    SceneManager::ReplaceOrRun([] { return StandIn::createScene("MainMenu"); });
+    eng::log::setSink(previous);
+    EXPECT_EQ(game.stackDepth(), 1u);
+    game.stepFrames(1);
+    EXPECT_EQ(sceneLayerName(game.runningScene()), "MainMenu");
+}
+
+TEST_F(Navigation, GoingBackOnlyAsksTheHostUntilItCallsMyCppFunction) {
+    SceneManager::OnCollectToolScreen();
+    SceneManager::OnMatchAndShadow();
+    game.stepFrames(1);
+    eng::Scene* root = game.director().getSceneAt(0);
+    game.host().calls.clear();
+
+    SceneManager::OnGoBack();
+    EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"GoBack"});
+    game.stepFrames(2);
+    EXPECT_EQ(game.stackDepth(), 3u);
+    EXPECT_EQ(topName(), "MatchAndShadow");
+
+    Java_org_kitchenfun_game_AppActivity_myCppFunction(nullptr, nullptr);
+    EXPECT_EQ(game.stackDepth(), 1u);
+    game.stepFrames(1);
+    EXPECT_EQ(game.runningScene(), root);
+}
+
+TEST_F(Navigation, AStandInIsAPlaySceneWithABackButtonAndBackKey) {
+    game.director().pushScene(StandIn::createScene("NotWrittenYet"));
+    game.stepFrames(1);
+    EXPECT_EQ(sceneLayerName(game.runningScene()), "NotWrittenYet");
+    EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"BannerShow_Header"});
+    auto* standIn = game.runningLayer<StandIn>();
+    ASSERT_NE(standIn, nullptr);
+    ASSERT_NE(standIn->backButton, nullptr);
+
+    game.host().calls.clear();
+    game.tap(game.viewOf(standIn->backButton));
+    EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"GoBack"});
+    EXPECT_EQ(game.audio().effectsPlayed(), std::vector<std::string>{"MenuOpen.mp3"});
+    game.pressBack();
+    EXPECT_EQ(game.hostCalls(), (std::vector<std::string>{"GoBack", "GoBack"}));
+}
+
+// The host activity's platform binds the native method by its mangled name:
+// "Java_" + class path with '/' as '_' + "_myCppFunction".
+TEST(NativeEntry, MyCppFunctionIsExportedUnderTheHostActivitysMangledName) {
+    std::string symbol = std::string("Java_") + AppActivityClassName + "_myCppFunction";
+    std::replace(symbol.begin(), symbol.end(), '/', '_');
+    void* found = dlsym(RTLD_DEFAULT, symbol.c_str());
+    EXPECT_EQ(found, reinterpret_cast<void*>(&Java_org_kitchenfun_game_AppActivity_myCppFunction))
+        << symbol;
+}
+
+}  // namespace

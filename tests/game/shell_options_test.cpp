@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/Options.h"
+
+namespace {
+
+TEST(Options, ReadsEveryOptionInBothSpellings) {
+    const ParsedOptions parsed = parseOptions(
+        {"--size",      "1080x1920",       "--assets=/a", "--data",  "/d",         "--headless",
+         "--frames=30", "--screenshot",    "s.png",       "--seed",  "42",         "--start",
+         "food-maker",  "--level-index=5", "--trace",     "t.jsonl", "--autoplay", "--record",
+         "r.txt",       "--shots",         "shots"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const Options& o = *parsed.options;
+    EXPECT_EQ(o.windowSize, eng::Size(1080, 1920));
+    EXPECT_EQ(o.assetsDir, "/a");
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 30u);
+    EXPECT_EQ(o.screenshotFile, "s.png");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.start, "food-maker");
+    EXPECT_EQ(o.levelIndex, 5);
+    EXPECT_EQ(o.traceFile, "t.jsonl");
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.recordFile, "r.txt");
+    EXPECT_EQ(o.shotsDir, "shots");
+    EXPECT_FALSE(o.help);
+}
+
+TEST(Options, BadCommandLinesAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string inMessage;
+    };
+    const Case cases[] = {
+        {{"--colour"}, "unknown option '--colour'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "--frames 0"},
+        {{"--frames=ten"}, "--frames ten"},
+        {{"--size", "640"}, "WIDTHxHEIGHT"},
+        {{"--size", "0x10"}, "WIDTHxHEIGHT"},
+        {{"--size", "64x-1"}, "WIDTHxHEIGHT"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--start", "moon"}, "collect-tools"},
+        {{"--start", "baby", "--food-index", "6"}, "100 burger"},
+        {{"--start", "food-maker", "--level-index", "6"}, "5 omelette"},
+        {{"--level-index", "2"}, "--level-index needs --start food-maker"},
+        {{"--start", "fridge", "--food-index", "2"}, "--food-index needs --start baby"},
+        {{"--autoplay", "--replay", "r.txt"}, "choose one"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--trace="}, "non-empty"},
+    };
+    for (const Case& bad : cases) {
+        const ParsedOptions parsed = parseOptions(bad.args);
+        EXPECT_FALSE(parsed.options) << bad.args.front();
+        EXPECT_NE(parsed.error.find(bad.inMessage), std::string::npos) << "got: " << parsed.error;
+    }
+}
+
+TEST(Options, DefaultsOpenAWindowOnTheMainMenu) {
+    const ParsedOptions parsed = parseOptions({});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_FALSE(parsed.options->headless);
+    EXPECT_FALSE(parsed.options->frames);
+    EXPECT_TRUE(parsed.options->start.empty());
+    EXPECT_EQ(parsed.options->windowSize, eng::Size(540, 960));
+}
+
+}  // namespace
