@@ -40,7 +40,7 @@ ANNOTATED_PATTERN = re.compile(
 NUMBER_CONVERSION = re.compile(r"%(\d*)[di]")
 ANY_CONVERSION = re.compile(r"%[-+ #0-9.]*[a-zA-Z]")
 ANNOTATION = re.compile(r"\bassets:\s*(.*)")
-RANGE_SPEC = re.compile(r"%d\s*=\s*(-?\d+(?:\.\.-?\d+)?(?:\s*,\s*-?\d+(?:\.\.-?\d+)?)*)")
+RANGE_PATTERN = re.compile(r"%d\s*=\s*(-?\d+(?:\.\.-?\d+)?(?:\s*,\s*-?\d+(?:\.\.-?\d+)?)*)")
 ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "0": "\0", "\\": "\\", '"': '"', "'": "'", "?": "?"}
 
 
@@ -131,10 +131,10 @@ def scan(text):
     return literals, comments
 
 
-def parse_ranges(spec):
+def parse_ranges(ranges_text):
     """'1..4,7' -> [1, 2, 3, 4, 7]"""
     values = []
-    for part in spec.split(","):
+    for part in ranges_text.split(","):
         m = re.fullmatch(r"(-?\d+)(?:\.\.(-?\d+))?", part.strip())
         if not m:
             raise ValueError(f"bad range {part!r}")
@@ -164,13 +164,13 @@ def expand(value, annotation):
             f'pattern "{value}" needs a comment "assets: %d=FIRST..LAST" '
             "on its line or the line above"
         )
-    specs = RANGE_SPEC.findall(annotation)
-    if len(specs) != len(numbers):
+    range_texts = RANGE_PATTERN.findall(annotation)
+    if len(range_texts) != len(numbers):
         raise ValueError(
             f'pattern "{value}" has {len(numbers)} number(s) but the comment gives '
-            f"{len(specs)} range(s): {annotation!r}"
+            f"{len(range_texts)} range(s): {annotation!r}"
         )
-    ranges = [parse_ranges(spec) for spec in specs]
+    ranges = [parse_ranges(text) for text in range_texts]
     python_format = NUMBER_CONVERSION.sub(lambda m: f"%{m.group(1)}d", value)
     return [python_format % combo for combo in itertools.product(*ranges)]
 
