@@ -34,8 +34,6 @@ namespace {
 // Every frame advances the game by the same step, in a window too, so that a
 // recorded run replays exactly.
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// The story chain starts with the level list's first entry.
-constexpr const char* kFirstStoryScene = "collect-tools";
 
 int fail(const std::string& message, int code = kUsageExitCode) {
     std::cerr << "kitchen: " << message << '\n';
@@ -206,7 +204,6 @@ int runKitchen(const Options& options) {
     std::optional<autoplay::Player> player;
     std::optional<FramePacer> pacer;
     if (view && !options.headless) pacer.emplace(*view);
-    const bool openStart = !options.start.empty() || options.autoplay;
 
     uint64_t loops = 0;
     while (!director.hasEnded() && (!options.frames || loops < *options.frames)) {
@@ -216,9 +213,10 @@ int runKitchen(const Options& options) {
                 change == WindowEvents::Change::Background ? app.onBackground()
                                                            : app.onForeground();
         host.runQueued();
-        if (openStart && loops == 1) {
-            openFromLevelList(options.start.empty() ? kFirstStoryScene : options.start,
-                              options.levelIndex, options.foodIndex);
+        if (loops == 1) {
+            // Without --start the player begins where a child does: the main menu.
+            if (!options.start.empty())
+                openFromLevelList(options.start, options.levelIndex, options.foodIndex);
             if (options.autoplay) {
                 autoplay::registerSceneSolvers();
                 player.emplace(input, kFrameSeconds, std::cout);

@@ -24,14 +24,15 @@ void Player::QueuedFinger::drag(const std::vector<eng::Vec2>& path) {
 }
 
 Player::Player(InputQueue& input, double frameSeconds, std::ostream& out)
-    : finger_(input, frameSeconds),
-      out_(out),
-      scene_(eng::Director::instance().getRunningScene()) {}
+    : finger_(input, frameSeconds), out_(out) {}
 
 void Player::update(double now) {
     if (finished_) return;
-    eng::Scene* running = eng::Director::instance().getRunningScene();
-    if (running && running != scene_.get()) enter(running, now);
+    const eng::Director& director = eng::Director::instance();
+    eng::Scene* running = director.getRunningScene();
+    // While a switch is pending the running scene is on its way out: leave it be.
+    if (!running || running != director.getSceneAt(director.getStackDepth() - 1)) return;
+    if (running != scene_.get()) enter(running, now);
     if (finished_ || !scene_) return;
     if (solver_) {
         if (!finger_.idleAt(now)) return;

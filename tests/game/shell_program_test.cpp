@@ -165,8 +165,8 @@ TEST_F(Program, ARecordedAutoplayRunReplaysExactly) {
     const std::string input = eng::files::readFile(path("input.txt")).value_or("");
     ASSERT_NE(input.find(" down "), std::string::npos) << "the player touched nothing";
 
-    const Outcome replayed = run(common + "--start collect-tools --replay " + path("input.txt") +
-                                 " --data " + path("b") + " --trace " + path("b.jsonl"));
+    const Outcome replayed = run(common + "--replay " + path("input.txt") + " --data " + path("b") +
+                                 " --trace " + path("b.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(eng::files::readFile(path("a.jsonl")), eng::files::readFile(path("b.jsonl")));
 }
