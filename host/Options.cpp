@@ -146,7 +146,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "usage: kitchen [options]\n"
-           "  --size WxH          window size in pixels (default 540x960)\n"
+           "  --size WxH          window size in pixels (default 640x1136)\n"
            "  --assets DIR        asset folder (default: <program dir>/assets, then\n"
            "                      <program dir>/../share/kitchen/assets)\n"
            "  --data DIR          folder for the settings and the snapshot picture\n"

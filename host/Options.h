@@ -9,7 +9,7 @@
 
 // What the `kitchen` program was asked to do.
 struct Options {
-    eng::Size windowSize{540, 960};
+    eng::Size windowSize{640, 1136};
     std::string assetsDir;  // empty: next to the program, then its share folder
     std::string dataDir;    // empty: the user's data folder
     bool headless = false;

@@ -67,7 +67,7 @@ TEST(Options, DefaultsOpenAWindowOnTheMainMenu) {
     EXPECT_FALSE(parsed.options->headless);
     EXPECT_FALSE(parsed.options->frames);
     EXPECT_TRUE(parsed.options->start.empty());
-    EXPECT_EQ(parsed.options->windowSize, eng::Size(540, 960));
+    EXPECT_EQ(parsed.options->windowSize, eng::Size(640, 1136));
 }
 
 }  // namespace
