@@ -9,7 +9,9 @@ void Action::start(Node* target) {
     done_ = false;
 }
 
-void Action::stop() { done_ = true; }
+void Action::stop() {
+    done_ = true;
+}
 
 bool IntervalAction::initDuration(double seconds) {
     duration_ = std::max(0.0, seconds);

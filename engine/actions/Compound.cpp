@@ -81,8 +81,10 @@ double Spawn::step(double dt) {
         if (action->isDone()) continue;
         const double rest = action->step(dt);
         if (done_) return 0;
-        if (action->isDone()) left = std::min(left, rest);
-        else allDone = false;
+        if (action->isDone())
+            left = std::min(left, rest);
+        else
+            allDone = false;
     }
     if (!allDone) return 0;
     done_ = true;
@@ -131,7 +133,9 @@ void Repeat::stop() {
     Action::stop();
     inner_->stop();
 }
-double Repeat::duration() const { return inner_->duration() * times_; }
+double Repeat::duration() const {
+    return inner_->duration() * times_;
+}
 
 // --- RepeatForever ------------------------------------------------------------------------
 
@@ -163,7 +167,9 @@ void RepeatForever::stop() {
     Action::stop();
     inner_->stop();
 }
-double RepeatForever::duration() const { return std::numeric_limits<double>::infinity(); }
+double RepeatForever::duration() const {
+    return std::numeric_limits<double>::infinity();
+}
 
 // --- Ease ---------------------------------------------------------------------------------
 
@@ -196,7 +202,9 @@ void EaseAction::stop() {
     Action::stop();
     inner_->stop();
 }
-double EaseAction::duration() const { return inner_->duration(); }
+double EaseAction::duration() const {
+    return inner_->duration();
+}
 
 namespace ease {
 EaseAction* in(IntervalAction* action, float rate) {
@@ -212,8 +220,8 @@ EaseAction* inOut(IntervalAction* action, float rate) {
     });
 }
 EaseAction* sineOut(IntervalAction* action) {
-    return EaseAction::create(
-        action, [](float t) { return std::sin(t * std::numbers::pi_v<float> / 2); });
+    return EaseAction::create(action,
+                              [](float t) { return std::sin(t * std::numbers::pi_v<float> / 2); });
 }
 EaseAction* cubicOut(IntervalAction* action) {
     return EaseAction::create(action, [](float t) {

@@ -4,16 +4,30 @@
 
 namespace eng {
 
-Show* Show::create() { return makeAutoreleased<Show>(); }
-void Show::execute() { target_->setVisible(true); }
+Show* Show::create() {
+    return makeAutoreleased<Show>();
+}
+void Show::execute() {
+    target_->setVisible(true);
+}
 
-Hide* Hide::create() { return makeAutoreleased<Hide>(); }
-void Hide::execute() { target_->setVisible(false); }
+Hide* Hide::create() {
+    return makeAutoreleased<Hide>();
+}
+void Hide::execute() {
+    target_->setVisible(false);
+}
 
-RemoveSelf* RemoveSelf::create() { return makeAutoreleased<RemoveSelf>(); }
-void RemoveSelf::execute() { target_->removeFromParent(); }
+RemoveSelf* RemoveSelf::create() {
+    return makeAutoreleased<RemoveSelf>();
+}
+void RemoveSelf::execute() {
+    target_->removeFromParent();
+}
 
-CallFunc* CallFunc::create(std::function<void()> fn) { return makeAutoreleased<CallFunc>(std::move(fn)); }
+CallFunc* CallFunc::create(std::function<void()> fn) {
+    return makeAutoreleased<CallFunc>(std::move(fn));
+}
 bool CallFunc::init(std::function<void()> fn) {
     fn_ = std::move(fn);
     return static_cast<bool>(fn_);

@@ -10,12 +10,18 @@ namespace {
 float lerp(float a, float b, float t) {
     return t >= 1.0f ? b : a + (b - a) * t;
 }
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)};
+}
 }  // namespace
 
-DelayTime* DelayTime::create(double seconds) { return makeAutoreleased<DelayTime>(seconds); }
+DelayTime* DelayTime::create(double seconds) {
+    return makeAutoreleased<DelayTime>(seconds);
+}
 
-MoveTo* MoveTo::create(double seconds, Vec2 to) { return makeAutoreleased<MoveTo>(seconds, to); }
+MoveTo* MoveTo::create(double seconds, Vec2 to) {
+    return makeAutoreleased<MoveTo>(seconds, to);
+}
 bool MoveTo::init(double seconds, Vec2 to) {
     to_ = to;
     return initDuration(seconds);
@@ -24,7 +30,9 @@ void MoveTo::start(Node* target) {
     IntervalAction::start(target);
     from_ = target->getPosition();
 }
-void MoveTo::update(float t) { target_->setPosition(t >= 1.0f ? to_ : lerp(from_, to_, t)); }
+void MoveTo::update(float t) {
+    target_->setPosition(t >= 1.0f ? to_ : lerp(from_, to_, t));
+}
 
 MoveBy* MoveBy::create(double seconds, Vec2 offset) {
     return makeAutoreleased<MoveBy>(seconds, offset);
@@ -37,7 +45,9 @@ void MoveBy::start(Node* target) {
     IntervalAction::start(target);
     from_ = target->getPosition();
 }
-void MoveBy::update(float t) { target_->setPosition(from_ + offset_ * t); }
+void MoveBy::update(float t) {
+    target_->setPosition(from_ + offset_ * t);
+}
 
 JumpBy* JumpBy::create(double seconds, Vec2 offset, float height, int jumps) {
     return makeAutoreleased<JumpBy>(seconds, offset, height, jumps);
@@ -90,8 +100,10 @@ void ScaleTo::start(Node* target) {
     fromY_ = target->getScaleY();
 }
 void ScaleTo::update(float t) {
-    if (t >= 1.0f) target_->setScale(toX_, toY_);
-    else target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
+    if (t >= 1.0f)
+        target_->setScale(toX_, toY_);
+    else
+        target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
 }
 
 ScaleBy* ScaleBy::create(double seconds, float factorX, float factorY) {
@@ -122,7 +134,9 @@ void RotateBy::start(Node* target) {
     IntervalAction::start(target);
     from_ = target->getRotation();
 }
-void RotateBy::update(float t) { target_->setRotation(from_ + delta_ * t); }
+void RotateBy::update(float t) {
+    target_->setRotation(from_ + delta_ * t);
+}
 
 RotateTo* RotateTo::create(double seconds, float degrees) {
     return makeAutoreleased<RotateTo>(seconds, degrees);
@@ -136,7 +150,9 @@ void RotateTo::start(Node* target) {
     from_ = target->getRotation();
     delta_ = std::remainder(to_ - from_, 360.0f);
 }
-void RotateTo::update(float t) { target_->setRotation(t >= 1.0f ? to_ : from_ + delta_ * t); }
+void RotateTo::update(float t) {
+    target_->setRotation(t >= 1.0f ? to_ : from_ + delta_ * t);
+}
 
 FadeTo* FadeTo::create(double seconds, uint8_t opacity) {
     return makeAutoreleased<FadeTo>(seconds, opacity);

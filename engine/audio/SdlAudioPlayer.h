@@ -23,7 +23,7 @@ namespace eng {
 // plays everything at 1.0). Only one player may exist at a time: SDL_mixer's
 // state is global.
 class SdlAudioPlayer : public AudioPlayer {
-  public:
+public:
     // Full path of an asset name, or empty when there is none.
     using Resolver = std::function<std::string(const std::string& name)>;
 
@@ -50,7 +50,7 @@ class SdlAudioPlayer : public AudioPlayer {
     float getEffectsVolume() const override { return effectsVolume_; }
     bool isEffectPlaying(unsigned id) const;
 
-  private:
+private:
     struct ChunkDeleter {
         void operator()(Mix_Chunk* chunk) const;
     };

@@ -10,9 +10,12 @@ Sink& currentSink() {
 }
 const char* levelName(Level level) {
     switch (level) {
-        case Level::Debug: return "D";
-        case Level::Info: return "I";
-        case Level::Warning: return "W";
+        case Level::Debug:
+            return "D";
+        case Level::Info:
+            return "I";
+        case Level::Warning:
+            return "W";
     }
     return "?";
 }

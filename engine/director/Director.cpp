@@ -106,8 +106,9 @@ void Director::switchToTopScene() {
     running_ = top;
     if (previous) {
         if (previous->isRunning()) previous->onExit();
-        const bool stillStacked = std::any_of(stack_.begin(), stack_.end(),
-                                              [&](const RefPtr<Scene>& s) { return s == previous.get(); });
+        const bool stillStacked =
+            std::any_of(stack_.begin(), stack_.end(),
+                        [&](const RefPtr<Scene>& s) { return s == previous.get(); });
         if (!stillStacked) previous->cleanup();
     }
     if (top && !top->isRunning()) top->onEnter();

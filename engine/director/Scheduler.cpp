@@ -7,7 +7,9 @@
 
 namespace eng {
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 void Scheduler::schedule(Node* target, std::function<void(float)> callback, const std::string& key,
                          float interval, unsigned repeat, float delay) {
@@ -54,7 +56,8 @@ void Scheduler::update(double dt) {
             t.elapsed += dt;
             for (;;) {
                 Timer& timer = target->timers_[k];  // the vector may grow in a callback
-                const double due = (!timer.firedOnce && timer.delay > 0) ? timer.delay : timer.interval;
+                const double due =
+                    (!timer.firedOnce && timer.delay > 0) ? timer.delay : timer.interval;
                 if (timer.removed || timer.elapsed + Action::kTimeEpsilon < due) break;
                 timer.elapsed = std::max(0.0, timer.elapsed - due);
                 timer.firedOnce = true;
@@ -76,9 +79,9 @@ void Scheduler::update(double dt) {
 void Scheduler::compact() {
     for (Node* node : targets_) {
         auto& timers = node->timers_;
-        timers.erase(std::remove_if(timers.begin(), timers.end(),
-                                    [](const Timer& t) { return t.removed; }),
-                     timers.end());
+        timers.erase(
+            std::remove_if(timers.begin(), timers.end(), [](const Timer& t) { return t.removed; }),
+            timers.end());
     }
     auto keepEnd = std::stable_partition(targets_.begin(), targets_.end(),
                                          [](Node* n) { return !n->timers_.empty(); });

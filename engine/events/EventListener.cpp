@@ -2,8 +2,14 @@
 
 namespace eng {
 
-TouchesListener* TouchesListener::create() { return makeAutoreleased<TouchesListener>(); }
-TouchListener* TouchListener::create() { return makeAutoreleased<TouchListener>(); }
-KeyListener* KeyListener::create() { return makeAutoreleased<KeyListener>(); }
+TouchesListener* TouchesListener::create() {
+    return makeAutoreleased<TouchesListener>();
+}
+TouchListener* TouchListener::create() {
+    return makeAutoreleased<TouchListener>();
+}
+KeyListener* KeyListener::create() {
+    return makeAutoreleased<KeyListener>();
+}
 
 }  // namespace eng

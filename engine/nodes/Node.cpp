@@ -15,7 +15,9 @@
 
 namespace eng {
 
-Node* Node::create() { return makeAutoreleased<Node>(); }
+Node* Node::create() {
+    return makeAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -30,7 +32,9 @@ Node::~Node() {
 
 // --- tree ---------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     addChild(child, localZOrder, child ? child->tag_ : -1);
@@ -199,9 +203,13 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::instance().actionManager().removeAllActions(this); }
+void Node::stopAllActions() {
+    Director::instance().actionManager().removeAllActions(this);
+}
 
-void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action, this); }
+void Node::stopAction(Action* action) {
+    Director::instance().actionManager().removeAction(action, this);
+}
 
 void Node::stopActionByTag(int tag) {
     if (Action* action = getActionByTag(tag)) stopAction(action);
@@ -230,7 +238,9 @@ void Node::unschedule(const std::string& key) {
     Director::instance().scheduler().unschedule(this, key);
 }
 
-void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAll(this); }
+void Node::unscheduleAll() {
+    Director::instance().scheduler().unscheduleAll(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return std::any_of(timers_.begin(), timers_.end(),

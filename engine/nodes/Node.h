@@ -18,7 +18,6 @@ class EventListener;
 class Renderer;
 class Scene;
 
-
 // A node of the scene graph. Parents own their children; everyone else keeps
 // plain pointers. Rotation is in degrees, clockwise positive; opacity and
 // colour belong to the node alone and do not cascade to its children.

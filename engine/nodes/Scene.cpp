@@ -4,14 +4,18 @@
 
 namespace eng {
 
-Scene* Scene::create() { return makeAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return makeAutoreleased<Scene>();
+}
 
 bool Scene::init() {
     setContentSize(Director::instance().getWinSize());
     return true;
 }
 
-Layer* Layer::create() { return makeAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return makeAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::instance().getWinSize());

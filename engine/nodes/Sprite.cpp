@@ -7,9 +7,15 @@
 
 namespace eng {
 
-Sprite* Sprite::create(const std::string& file) { return makeAutoreleased<Sprite>(file); }
-Sprite* Sprite::createWithTexture(Texture* texture) { return makeAutoreleased<Sprite>(texture); }
-Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
+Sprite* Sprite::create(const std::string& file) {
+    return makeAutoreleased<Sprite>(file);
+}
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    return makeAutoreleased<Sprite>(texture);
+}
+Sprite* Sprite::create() {
+    return makeAutoreleased<Sprite>();
+}
 
 bool Sprite::init() {
     setAnchorPoint({0.5f, 0.5f});

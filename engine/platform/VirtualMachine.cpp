@@ -5,7 +5,11 @@ namespace {
 VirtualMachine* gVirtualMachine = nullptr;
 }
 
-VirtualMachine* virtualMachine() { return gVirtualMachine; }
-void setVirtualMachine(VirtualMachine* vm) { gVirtualMachine = vm; }
+VirtualMachine* virtualMachine() {
+    return gVirtualMachine;
+}
+void setVirtualMachine(VirtualMachine* vm) {
+    gVirtualMachine = vm;
+}
 
 }  // namespace eng

@@ -18,7 +18,8 @@ public:
     virtual void detachCurrentThread() = 0;
     // `path` uses slashes, e.g. "org/example/kitchen/AppActivity".
     virtual Class findClass(Env env, const char* path) = 0;
-    virtual Method findStaticMethod(Env env, Class cls, const char* name, const char* signature) = 0;
+    virtual Method findStaticMethod(Env env, Class cls, const char* name,
+                                    const char* signature) = 0;
     virtual void callStaticVoidMethod(Env env, Class cls, Method method) = 0;
 };
 

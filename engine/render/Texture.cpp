@@ -18,7 +18,9 @@ bool Texture::init(Image image, std::string name) {
     return true;
 }
 
-void Texture::setReleaseHook(ReleaseHook hook) { gReleaseHook = hook; }
+void Texture::setReleaseHook(ReleaseHook hook) {
+    gReleaseHook = hook;
+}
 
 Texture::~Texture() {
     if (gpuHandle != 0 && gReleaseHook) gReleaseHook(gpuHandle);

@@ -29,7 +29,10 @@ public:
     int height() const { return height_; }
     const std::string& name() const { return name_; }
     const Image& image() const { return image_; }
-    void dropPixels() { image_.rgba.clear(); image_.rgba.shrink_to_fit(); }
+    void dropPixels() {
+        image_.rgba.clear();
+        image_.rgba.shrink_to_fit();
+    }
 
     uint32_t gpuHandle = 0;
     // Called from the destructor so a renderer can delete its GPU object.

@@ -35,6 +35,8 @@ void TextureCache::add(const std::string& name, Texture* texture) {
     if (texture) textures_[name] = texture;
 }
 
-void TextureCache::purgeAll() { textures_.clear(); }
+void TextureCache::purgeAll() {
+    textures_.clear();
+}
 
 }  // namespace eng

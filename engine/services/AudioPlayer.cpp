@@ -40,7 +40,9 @@ void RecordingAudioPlayer::stopEffect(unsigned id) {
     events_.push_back({.kind = Kind::EffectStop, .id = id});
 }
 
-void RecordingAudioPlayer::stopAllEffects() { events_.push_back({.kind = Kind::EffectsStopAll}); }
+void RecordingAudioPlayer::stopAllEffects() {
+    events_.push_back({.kind = Kind::EffectsStopAll});
+}
 
 void RecordingAudioPlayer::setEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);

@@ -30,7 +30,16 @@ public:
 // Plays nothing and remembers every call, for tests and headless runs.
 class RecordingAudioPlayer : public AudioPlayer {
 public:
-    enum class Kind { MusicPlay, MusicStop, MusicPause, MusicResume, EffectPlay, EffectStop, EffectsStopAll, EffectsVolume };
+    enum class Kind {
+        MusicPlay,
+        MusicStop,
+        MusicPause,
+        MusicResume,
+        EffectPlay,
+        EffectStop,
+        EffectsStopAll,
+        EffectsVolume
+    };
     struct Event {
         Kind kind = Kind::EffectPlay;
         std::string file = {};  // music or effect file where it applies

@@ -14,7 +14,7 @@ namespace eng {
 // defaults (with one warning) and is replaced by the next change; when the
 // file cannot be written the values still hold for this run.
 class FileSettingsStore : public SettingsStore {
-  public:
+public:
     static constexpr const char* kFileName = "settings.ini";
 
     explicit FileSettingsStore(const std::string& folder = files::userDataDirectory("kitchen"));
@@ -25,7 +25,7 @@ class FileSettingsStore : public SettingsStore {
 
     const std::string& path() const { return path_; }
 
-  private:
+private:
     void load();
     void save();
 

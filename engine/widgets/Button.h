@@ -15,7 +15,7 @@ class TouchListener;
 // hit area is the normal picture's rectangle under the button's world
 // transform; a touch on a part hidden by an enclosing scroll view misses.
 class Button : public PictureNode {
-  public:
+public:
     // Began: a touch started on the button. Moved: the finger moved. Ended:
     // released on the button. Canceled: released off the button, or the
     // gesture went to an enclosing scroll view; a Canceled touch never ends.
@@ -50,7 +50,7 @@ class Button : public PictureNode {
 
     void onEnter() override;
 
-  private:
+private:
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch, bool cancelled);

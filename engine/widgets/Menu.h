@@ -14,7 +14,7 @@ class TouchListener;
 
 // A menu entry with a normal and a selected picture and a callback.
 class MenuItemImage : public PictureNode {
-  public:
+public:
     using Callback = std::function<void(Ref* sender)>;
 
     // An empty selected picture shows the normal one while selected.
@@ -29,7 +29,7 @@ class MenuItemImage : public PictureNode {
     // Runs the callback with this item as the sender.
     void activate();
 
-  private:
+private:
     std::string selectedFile_;
     Callback callback_;
     bool selected_ = false;
@@ -39,13 +39,13 @@ class MenuItemImage : public PictureNode {
 // default. A tap, pressed and released on the same item, activates it;
 // sliding off unselects it and nothing happens. Swallows the touches it takes.
 class Menu : public Node {
-  public:
+public:
     static Menu* create(std::initializer_list<MenuItemImage*> items = {});
     bool init() override;
 
     void onEnter() override;
 
-  private:
+private:
     MenuItemImage* itemAt(Vec2 worldPoint) const;
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);

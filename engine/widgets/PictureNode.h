@@ -13,18 +13,18 @@ class Sprite;
 // picture and scale it for press feedback without changing the node's own
 // size, scale or hit area, so the game's actions on the node stay untouched.
 class PictureNode : public Node {
-  public:
+public:
     // Only the derived widgets' inits, which name the pictures, make one.
     bool init() override { return false; }
     // Opacity reaches the shown picture, so fades work on the widget.
     void setOpacity(uint8_t opacity) override;
 
-  protected:
+protected:
     bool initPicture(const std::string& normalFile);
     // Shows `file` (the normal picture when empty), tinted and scaled.
     void showState(const std::string& file, Color3B tint, float scale);
 
-  private:
+private:
     std::string normalFile_;
     Sprite* picture_ = nullptr;  // owned as a child
 };

@@ -22,7 +22,7 @@ class TouchListener;
 // release glides on and slows down. Without bounce the content stays inside
 // its limits; with bounce it can be pulled past them and springs back.
 class ScrollView : public Node, public TouchInterceptor {
-  public:
+public:
     enum class Direction { Vertical };
 
     static constexpr float kDragThreshold = 10;  // window pixels before a drag scrolls
@@ -61,10 +61,10 @@ class ScrollView : public Node, public TouchInterceptor {
     bool descendantTouchMoved(const Touch& touch) override;
     void descendantTouchEnded(const Touch& touch, bool cancelled) override;
 
-  protected:
+protected:
     void visitChildren(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
-  private:
+private:
     struct Sample {
         double time;
         float y;

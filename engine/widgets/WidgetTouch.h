@@ -15,7 +15,7 @@ class TouchListener;
 // their nearest interceptor about every phase of the touches they claim, so
 // the container works even though the widget swallowed the touch.
 class TouchInterceptor {
-  public:
+public:
     // False where the container hides its content (clipped away).
     virtual bool letsTouchThrough(Vec2 worldPoint) const = 0;
     virtual void descendantTouchBegan(const Touch& touch) = 0;
@@ -24,7 +24,7 @@ class TouchInterceptor {
     virtual bool descendantTouchMoved(const Touch& touch) = 0;
     virtual void descendantTouchEnded(const Touch& touch, bool cancelled) = 0;
 
-  protected:
+protected:
     ~TouchInterceptor() = default;
 };
 

@@ -21,13 +21,30 @@ constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 1136;
 
 // The praise voices in the order the rotation plays them.
-constexpr std::array<const char*, 24> kPraiseVoices = {
-    "awesome.mp3",        "Dressup Aha.mp3",      "Dressup pall right.mp3", "Dressup sound amzing.mp3",
-    "Dressup wow.mp3",    "fabulous.mp3",         "favourite one.mp3",      "impressive.mp3",
-    "nice.mp3",           "super.mp3",            "wow.mp3",                "excellent_01.mp3",
-    "Dressup Awsome.mp3", "wonderful.mp3",        "welldone.mp3",           "thatsGreat.mp3",
-    "Superb.mp3",         "perfect.mp3",          "Great.mp3",              "good job.mp3",
-    "fantastic.mp3",      "excellent_01.mp3",     "Dressup Awsome1.mp3",    "woderful.mp3"};
+constexpr std::array<const char*, 24> kPraiseVoices = {"awesome.mp3",
+                                                       "Dressup Aha.mp3",
+                                                       "Dressup pall right.mp3",
+                                                       "Dressup sound amzing.mp3",
+                                                       "Dressup wow.mp3",
+                                                       "fabulous.mp3",
+                                                       "favourite one.mp3",
+                                                       "impressive.mp3",
+                                                       "nice.mp3",
+                                                       "super.mp3",
+                                                       "wow.mp3",
+                                                       "excellent_01.mp3",
+                                                       "Dressup Awsome.mp3",
+                                                       "wonderful.mp3",
+                                                       "welldone.mp3",
+                                                       "thatsGreat.mp3",
+                                                       "Superb.mp3",
+                                                       "perfect.mp3",
+                                                       "Great.mp3",
+                                                       "good job.mp3",
+                                                       "fantastic.mp3",
+                                                       "excellent_01.mp3",
+                                                       "Dressup Awsome1.mp3",
+                                                       "woderful.mp3"};
 }  // namespace
 
 SceneKit::SceneKit() : winSize(Director::instance().getWinSize()) {}
@@ -54,11 +71,15 @@ void SceneKit::finishKit(Banner banner, std::function<void()> onBackKey) {
         if (keyCode == eng::kKeyBack) onBackKey_();
     };
     Director::instance().eventDispatcher().addListener(keys, this);
-    if (banner == Banner::Show) InterfaceJNI::BannerShow_Header();
-    else InterfaceJNI::BannerHide();
+    if (banner == Banner::Show)
+        InterfaceJNI::BannerShow_Header();
+    else
+        InterfaceJNI::BannerHide();
 }
 
-Vec2 SceneKit::GetPositionMin(Vec2 point) const { return {point.x * factorX, point.y * factorY}; }
+Vec2 SceneKit::GetPositionMin(Vec2 point) const {
+    return {point.x * factorX, point.y * factorY};
+}
 
 Vec2 SceneKit::GetPositionMin_1(Vec2 point) const {
     const float offset = factorX > factorMin ? (factorX - factorMin) * style.offsetK : 0.0f;
@@ -99,8 +120,8 @@ eng::ParticleSystem* SceneKit::burst(eng::Node* parent, Vec2 point, const std::s
     parent->addChild(particles, how.zOrder);
     particles->setPosition(point);
     particles->setScale(how.scaleByFactorMin ? factorMin : 1.0f);
-    particles->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(how.lifetime), eng::RemoveSelf::create()}));
+    particles->runAction(
+        eng::Sequence::create({eng::DelayTime::create(how.lifetime), eng::RemoveSelf::create()}));
     return particles;
 }
 

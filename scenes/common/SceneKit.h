@@ -75,8 +75,8 @@ protected:
 
     enum class Banner { Show, Hide };
     struct Style {
-        float offsetK = 320;  // K of GetPositionMin_1
-        BurstStyle particle;  // CallPartical, on the layer
+        float offsetK = 320;               // K of GetPositionMin_1
+        BurstStyle particle;               // CallPartical, on the layer
         BurstStyle smoke{50, false, 1.5};  // CallParticalSmock, on smokeParent
         eng::Node* smokeParent = nullptr;
     };

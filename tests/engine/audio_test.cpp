@@ -59,7 +59,7 @@ std::vector<int> playingVolumes() {
 }
 
 class SdlAudioPlayerTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string pattern = testing::TempDir() + "audio_test_XXXXXX";

@@ -15,7 +15,7 @@ using namespace eng;
 namespace {
 
 class FilesTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = testing::TempDir() + "files_test_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -39,7 +39,7 @@ bool write(const fs::path& path, const std::string& content) {
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value != nullptr)
@@ -56,7 +56,7 @@ class ScopedEnv {
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

@@ -24,7 +24,7 @@ using namespace eng;
 namespace {
 
 class FileSettingsStoreTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = testing::TempDir() + "settings_test_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

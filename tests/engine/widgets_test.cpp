@@ -21,7 +21,7 @@ namespace {
 
 // Keeps what a frame drew, with the clip rectangle in force for each quad.
 class RecordingRenderer : public Renderer {
-  public:
+public:
     struct Drawn {
         QuadCommand quad;
         std::optional<Rect> clip;
@@ -45,12 +45,12 @@ class RecordingRenderer : public Renderer {
 
     std::vector<Drawn> drawn;
 
-  private:
+private:
     std::vector<Rect> clips_;
 };
 
 class WidgetTest : public testing::Test {
-  protected:
+protected:
     WidgetTest() {
         addPicture("thumb", 100, 60);
         addPicture("thumb_down", 100, 60);
@@ -95,7 +95,7 @@ class WidgetTest : public testing::Test {
 // --- Button --------------------------------------------------------------------------
 
 class ButtonTest : public WidgetTest {
-  protected:
+protected:
     ButtonTest() {
         button_ = Button::create("thumb", "thumb_down", "thumb_off");
         button_->setPosition(320, 568);
@@ -261,7 +261,7 @@ TEST_F(ButtonTest, ButtonAddedAgainStillHearsTouches) {
 // --- Menu ----------------------------------------------------------------------------
 
 class MenuTest : public WidgetTest {
-  protected:
+protected:
     MenuTest() {
         addPicture("item", 80, 80);
         addPicture("item_sel", 80, 80);
@@ -336,7 +336,7 @@ TEST_F(MenuTest, PressedItemShowsItsSelectedPictureUntilTheFingerLeaves) {
 // A 600 x 400 view at (20, 100) over a 600 x 1000 list with a button every
 // 200 units (inner y 100, 300, ..., 900).
 class ScrollViewTest : public WidgetTest {
-  protected:
+protected:
     static constexpr float kTop = 400 - 1000;
 
     ScrollViewTest() {

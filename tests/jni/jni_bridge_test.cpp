@@ -14,8 +14,12 @@
 // Read by the sanitizer runtimes when the tests are built with them: the Java
 // VM handles its own segmentation faults and keeps some of its allocations
 // until the process ends, so only our code is checked for leaks.
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\n";
+}
 
 namespace {
 
