@@ -11,7 +11,7 @@ packages=(
     librsvg2-bin sox libsox-fmt-mp3 lame espeak-ng imagemagick
     fonts-dseg fonts-comfortaa fonts-quicksand fonts-dejavu-core fontconfig
     default-jdk-headless
-    clang libclang-rt-dev
+    clang clang-format libclang-rt-dev
 )
 
 missing=()
