@@ -165,7 +165,7 @@ std::string usageText() {
            "  --trace FILE        write scene switches, host calls, sounds and settings\n"
            "                      writes as JSON lines\n"
            "  --autoplay          let the built-in player play the story from --start\n"
-           "                      (default: the first scene of the story)\n"
+           "                      (default: from the main menu)\n"
            "  --record FILE       write the input as text lines (seconds kind x y)\n"
            "  --replay FILE       play such a file back as input\n"
            "  --shots DIR         a screenshot of every new scene, a second after it starts\n"
