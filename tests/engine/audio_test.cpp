@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "engine/audio/SdlAudioPlayer.h"
-#include "engine/base/Log.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WarningLog.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -62,29 +63,17 @@ class SdlAudioPlayerTest : public testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string pattern = testing::TempDir() + "audio_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        writeToneWav(folder_ / "tone.wav", 1.0);
-        writeToneWav(folder_ / "blip.wav", 0.02);
-        std::ofstream(folder_ / "broken.wav") << "RIFF but not really a sound";
-        previousSink_ =
-            log::setSink([this](log::Level level, const std::string&, const std::string& message) {
-                if (level == log::Level::Warning) warnings_.push_back(message);
-            });
-        player_ = std::make_unique<SdlAudioPlayer>(std::vector<std::string>{folder_.string()});
+        writeToneWav(folder_.path() / "tone.wav", 1.0);
+        writeToneWav(folder_.path() / "blip.wav", 0.02);
+        std::ofstream(folder_.path() / "broken.wav") << "RIFF but not really a sound";
+        player_ =
+            std::make_unique<SdlAudioPlayer>(std::vector<std::string>{folder_.path().string()});
         ASSERT_FALSE(player_->isSilent());
-        ASSERT_TRUE(warnings_.empty());
-    }
-    void TearDown() override {
-        player_.reset();
-        log::setSink(std::move(previousSink_));
-        fs::remove_all(folder_);
+        ASSERT_TRUE(log_.lines.empty());
     }
 
-    fs::path folder_;
-    std::vector<std::string> warnings_;
-    log::Sink previousSink_;
+    testing_support::TempFolder folder_;
+    testing_support::WarningLog log_;
     std::unique_ptr<SdlAudioPlayer> player_;
 };
 
@@ -141,17 +130,17 @@ TEST_F(SdlAudioPlayerTest, EffectsVolumeIsClampedAndAppliesToPlayingAndLaterEffe
 TEST_F(SdlAudioPlayerTest, MissingOrBrokenSoundPlaysNothingAndWarnsOncePerFile) {
     for (const char* file : {"missing.wav", "broken.wav"}) {
         SCOPED_TRACE(file);
-        warnings_.clear();
+        log_.clear();
         EXPECT_EQ(player_->playEffect(file), 0u);
         EXPECT_EQ(player_->playEffect(file), 0u);
-        ASSERT_EQ(warnings_.size(), 1u);
-        EXPECT_NE(warnings_[0].find(file), std::string::npos);
+        ASSERT_EQ(log_.lines.size(), 1u);
+        EXPECT_NE(log_.lines[0].find(file), std::string::npos);
     }
-    warnings_.clear();
+    log_.clear();
     player_->playBackgroundMusic("missing.mp3", true);
     player_->playBackgroundMusic("missing.mp3", true);
     EXPECT_FALSE(player_->isBackgroundMusicPlaying());
-    EXPECT_EQ(warnings_.size(), 1u);
+    EXPECT_EQ(log_.lines.size(), 1u);
 }
 
 TEST_F(SdlAudioPlayerTest, MusicPlaysPausesResumesAndStops) {
@@ -176,32 +165,32 @@ TEST_F(SdlAudioPlayerTest, MusicPlaysPausesResumesAndStops) {
         step.call(*player_);
         EXPECT_EQ(player_->isBackgroundMusicPlaying(), step.playing) << step.name;
     }
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_TRUE(log_.lines.empty());
 }
 
 TEST_F(SdlAudioPlayerTest, PlaysMp3EffectsAndMusic) {
     if (std::system("command -v lame >/dev/null") != 0) GTEST_SKIP() << "lame is not installed";
-    const std::string command = "lame --quiet '" + (folder_ / "tone.wav").string() + "' '" +
-                                (folder_ / "tone.mp3").string() + "'";
+    const std::string command =
+        "lame --quiet '" + folder_.file("tone.wav") + "' '" + folder_.file("tone.mp3") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     EXPECT_NE(player_->playEffect("tone.mp3", true), 0u);
     player_->playBackgroundMusic("tone.mp3", true);
     EXPECT_TRUE(player_->isBackgroundMusicPlaying());
-    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    EXPECT_TRUE(log_.lines.empty()) << log_.lines.front();
 }
 
 TEST_F(SdlAudioPlayerTest, WithoutAudioDeviceStaysSilentAfterOneWarning) {
     player_.reset();
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SdlAudioPlayer silent(std::vector<std::string>{folder_.string()});
+    SdlAudioPlayer silent(std::vector<std::string>{folder_.path().string()});
     EXPECT_TRUE(silent.isSilent());
     EXPECT_EQ(silent.playEffect("tone.wav"), 0u);
     silent.playBackgroundMusic("tone.wav", true);
     EXPECT_FALSE(silent.isBackgroundMusicPlaying());
     silent.setEffectsVolume(0.5f);
     EXPECT_FLOAT_EQ(silent.getEffectsVolume(), 0.5f);
-    EXPECT_EQ(warnings_.size(), 1u);
+    EXPECT_EQ(log_.lines.size(), 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -16,21 +17,14 @@ namespace {
 
 class FilesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "files_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_))
+        for (const auto& entry : fs::directory_iterator(folder_.path()))
             names.push_back(entry.path().filename().string());
         return names;
     }
 
-    fs::path folder_;
+    testing_support::TempFolder folder_;
 };
 
 bool write(const fs::path& path, const std::string& content) {
@@ -64,7 +58,7 @@ private:
 }  // namespace
 
 TEST_F(FilesTest, AtomicWriteReplacesContentAndLeavesOnlyTheTarget) {
-    const fs::path target = folder_ / "save.bin";
+    const fs::path target = folder_.path() / "save.bin";
     const std::string binary("a\0b\nc", 5);
     ASSERT_TRUE(write(target, "old content that is longer"));
     ASSERT_TRUE(write(target, binary));
@@ -75,21 +69,21 @@ TEST_F(FilesTest, AtomicWriteReplacesContentAndLeavesOnlyTheTarget) {
 
 TEST_F(FilesTest, AtomicWriteFailsCleanly) {
     // Missing folder: nothing to write into, and nothing gets created.
-    EXPECT_FALSE(write(folder_ / "missing" / "save.bin", "x"));
-    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+    EXPECT_FALSE(write(folder_.path() / "missing" / "save.bin", "x"));
+    EXPECT_FALSE(fs::exists(folder_.path() / "missing"));
 
     // The target is a folder: the temporary is written but cannot be renamed
     // over it, so it must be removed again.
-    fs::create_directory(folder_ / "taken");
-    EXPECT_FALSE(write(folder_ / "taken", "x"));
+    fs::create_directory(folder_.path() / "taken");
+    EXPECT_FALSE(write(folder_.path() / "taken", "x"));
     EXPECT_EQ(entries(), std::vector<std::string>{"taken"});
 }
 
 TEST_F(FilesTest, RemovesOnlyTheTemporariesOfTheGivenFile) {
     for (const char* name :
          {"save.bin", ".save.bin.tmp.a1B2c3", ".save.bin.tmp.longer1", ".other.bin.tmp.a1B2c3"})
-        ASSERT_TRUE(write(folder_ / name, "x"));
-    files::removeLeftoverTemporaries((folder_ / "save.bin").string());
+        ASSERT_TRUE(write(folder_.path() / name, "x"));
+    files::removeLeftoverTemporaries(folder_.file("save.bin"));
     std::vector<std::string> left = entries();
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".other.bin.tmp.a1B2c3", ".save.bin.tmp.longer1",
@@ -97,8 +91,8 @@ TEST_F(FilesTest, RemovesOnlyTheTemporariesOfTheGivenFile) {
 }
 
 TEST_F(FilesTest, FindInFoldersTakesTheFirstFolderHoldingTheName) {
-    const fs::path first = folder_ / "first";
-    const fs::path second = folder_ / "second";
+    const fs::path first = folder_.path() / "first";
+    const fs::path second = folder_.path() / "second";
     fs::create_directories(first / "sub");
     fs::create_directory(second);
     ASSERT_TRUE(write(first / "both.mp3", "1") && write(second / "both.mp3", "2") &&
@@ -114,19 +108,19 @@ TEST_F(FilesTest, FindInFoldersTakesTheFirstFolderHoldingTheName) {
         {(second / "both.mp3").string(), second / "both.mp3"},
         {"sub", ""},  // folders are not files
         {"missing.mp3", ""},
-        {(folder_ / "missing.mp3").string(), ""},
+        {folder_.file("missing.mp3"), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(files::findInFolders(c.name, folders), c.expected.string()) << c.name;
 }
 
 TEST_F(FilesTest, ReadFileOfMissingFileIsEmpty) {
-    EXPECT_EQ(files::readFile((folder_ / "nothing").string()), std::nullopt);
+    EXPECT_EQ(files::readFile(folder_.file("nothing")), std::nullopt);
 }
 
 TEST_F(FilesTest, UserDataDirectoryHonoursXdgDataHomeAndFallsBackToHome) {
-    const std::string xdg = (folder_ / "xdg" / "nested").string();
-    const std::string home = (folder_ / "home").string();
+    const std::string xdg = (folder_.path() / "xdg" / "nested").string();
+    const std::string home = folder_.file("home");
     ScopedEnv homeEnv("HOME", home.c_str());
     struct Case {
         const char* xdgValue;

@@ -2,41 +2,26 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Label.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WarningLog.h"
 
 namespace {
 
 using namespace eng;
-namespace fs = std::filesystem;
+using testing_support::WarningLog;
 
 const std::string kFontFolder = "/usr/share/fonts/truetype/dejavu";
 const std::string kFont = kFontFolder + "/DejaVuSans.ttf";
-
-// Collects warning lines while it lives.
-class WarningLog {
-public:
-    WarningLog()
-        : previous_(
-              log::setSink([this](log::Level level, const std::string&, const std::string& m) {
-                  if (level == log::Level::Warning) lines.push_back(m);
-              })) {}
-    ~WarningLog() { log::setSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    log::Sink previous_;
-};
 
 // Font names nobody used before in this process: each font warns only once.
 std::string unusedFontName(const std::string& stem) {
@@ -152,9 +137,10 @@ TEST_F(LabelTest, FindsFontsThroughTheSearchPaths) {
 }
 
 TEST_F(LabelTest, MissingOrBrokenFontFallsBackWithOneWarning) {
-    const fs::path broken = fs::temp_directory_path() / unusedFontName("broken");
+    const testing_support::TempFolder folder;
+    const std::string broken = folder.file(unusedFontName("broken"));
     std::ofstream(broken) << "not a font";
-    for (const std::string& font : {unusedFontName("DS-DIGIB"), broken.string()}) {
+    for (const std::string& font : {unusedFontName("DS-DIGIB"), broken}) {
         SCOPED_TRACE(font);
         WarningLog log;
         Label* first = Label::create("60", font, 95);
@@ -165,7 +151,6 @@ TEST_F(LabelTest, MissingOrBrokenFontFallsBackWithOneWarning) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(font), std::string::npos) << log.lines[0];
     }
-    fs::remove(broken);
 }
 
 TEST_F(LabelTest, WithoutAnyFontTheLabelIsEmpty) {

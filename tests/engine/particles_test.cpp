@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -11,18 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/nodes/Scene.h"
 #include "engine/particles/ParticleDescription.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WarningLog.h"
 
 namespace {
 
 using namespace eng;
-namespace fs = std::filesystem;
+using testing_support::WarningLog;
 
 // A 2x2 RGBA picture: red, green / blue, transparent white; base64 of the PNG
 // bytes as they are, gzip-compressed and zlib-compressed.
@@ -95,21 +94,6 @@ Plist steadyEffect() {
         .set("textureImageData", std::string(kGzipPng));
 }
 
-// Collects warning lines while it lives.
-class WarningLog {
-public:
-    WarningLog()
-        : previous_(
-              log::setSink([this](log::Level level, const std::string&, const std::string& m) {
-                  if (level == log::Level::Warning) lines.push_back(m);
-              })) {}
-    ~WarningLog() { log::setSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    log::Sink previous_;
-};
-
 class RecordingRenderer : public Renderer {
 public:
     void beginFrame(Size) override { quads.clear(); }
@@ -121,21 +105,16 @@ public:
 // A running scene and a scratch folder for description files.
 class ParticlesTest : public ::testing::Test {
 protected:
-    ParticlesTest()
-        : dir_(fs::temp_directory_path() /
-               ("particles_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        fs::create_directories(dir_);
+    ParticlesTest() {
         scene_ = eng::Scene::create();
         app_.director().runWithScene(scene_);
         app_.stepFrames(1);
     }
-    ~ParticlesTest() override { fs::remove_all(dir_); }
 
     std::string write(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
+        const std::string path = dir_.file(name);
         std::ofstream(path, std::ios::binary) << text;
-        return path.string();
+        return path;
     }
     // A system from `plist`, added to the running scene.
     ParticleSystem* start(const Plist& plist, const std::string& name = "effect.plist") {
@@ -149,7 +128,7 @@ protected:
 
     testing_support::HeadlessApp app_;
     eng::Scene* scene_ = nullptr;
-    fs::path dir_;
+    testing_support::TempFolder dir_;
 };
 
 TEST(ParticleDescriptionTest, ReadsADesignerFile) {
@@ -303,11 +282,11 @@ TEST_F(ParticlesTest, FindsItsPicture) {
         start(Plist(noEmbedded).set("textureFileName", std::string("beside.png")));
     ASSERT_TRUE(beside);
     EXPECT_TRUE(beside->getTexture());
-    EXPECT_EQ(decoded, std::vector<std::string>{(dir_ / "beside.png").string()});
+    EXPECT_EQ(decoded, std::vector<std::string>{dir_.file("beside.png")});
 
     // Through the search paths, like a game asset; a missing picture warns
     // once and the system runs without drawing.
-    app_.director().textureCache().setSearchPaths({dir_.string()});
+    app_.director().textureCache().setSearchPaths({dir_.path().string()});
     write("lost.plist", Plist(noEmbedded).set("textureFileName", std::string("lost.png")).text());
     WarningLog log;
     ParticleSystem* lost = ParticleSystem::create("lost.plist");

@@ -17,6 +17,8 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileSettingsStore.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WarningLog.h"
 
 namespace fs = std::filesystem;
 using namespace eng;
@@ -25,21 +27,7 @@ namespace {
 
 class FileSettingsStoreTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = testing::TempDir() + "settings_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        previousSink_ =
-            log::setSink([this](log::Level level, const std::string&, const std::string& message) {
-                if (level == log::Level::Warning) warnings_.push_back(message);
-            });
-    }
-    void TearDown() override {
-        log::setSink(std::move(previousSink_));
-        fs::remove_all(folder_);
-    }
-
-    fs::path settingsFile() const { return folder_ / FileSettingsStore::kFileName; }
+    fs::path settingsFile() const { return folder_.path() / FileSettingsStore::kFileName; }
     void overwriteSettingsFile(const std::string& content) const {
         std::ofstream(settingsFile(), std::ios::binary | std::ios::trunc) << content;
     }
@@ -47,9 +35,8 @@ protected:
         return files::readFile(settingsFile().string()).value_or("");
     }
 
-    fs::path folder_;
-    std::vector<std::string> warnings_;
-    log::Sink previousSink_;
+    testing_support::TempFolder folder_;
+    testing_support::WarningLog log_;
 };
 
 TEST_F(FileSettingsStoreTest, ValuesAndOddKeysSurviveANewInstance) {
@@ -69,12 +56,12 @@ TEST_F(FileSettingsStoreTest, ValuesAndOddKeysSurviveANewInstance) {
         {"ümlaut", 15},
     };
     {
-        FileSettingsStore store(folder_.string());
+        FileSettingsStore store(folder_.path().string());
         for (const auto& [key, value] : entries) store.setInteger(key, value);
         store.setBool("BG_Sound", true);
         store.setBool("All_Sound", false);
     }
-    const FileSettingsStore reopened(folder_.string());
+    const FileSettingsStore reopened(folder_.path().string());
     for (const auto& [key, value] : entries) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(reopened.contains(key));
@@ -85,12 +72,12 @@ TEST_F(FileSettingsStoreTest, ValuesAndOddKeysSurviveANewInstance) {
     EXPECT_TRUE(reopened.getBool("BG_Sound"));
     EXPECT_FALSE(reopened.contains("RandomSound"));
     EXPECT_EQ(reopened.getInteger("RandomSound", 42), 42);
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_TRUE(log_.lines.empty());
 }
 
 TEST_F(FileSettingsStoreTest, DamagedFileReadsAsDefaultsWithOneWarningAndIsReplaced) {
     {
-        FileSettingsStore store(folder_.string());
+        FileSettingsStore store(folder_.path().string());
         store.setInteger("BG_Sound", 1);
         store.setInteger("loadSound", 250);
     }
@@ -114,15 +101,15 @@ TEST_F(FileSettingsStoreTest, DamagedFileReadsAsDefaultsWithOneWarningAndIsRepla
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         overwriteSettingsFile(c.content);
-        warnings_.clear();
+        log_.clear();
         {
-            FileSettingsStore store(folder_.string());
-            EXPECT_EQ(warnings_.size(), 1u);
+            FileSettingsStore store(folder_.path().string());
+            EXPECT_EQ(log_.lines.size(), 1u);
             EXPECT_FALSE(store.contains("BG_Sound"));
             store.setInteger("All_Sound", 1);
         }
-        const FileSettingsStore reopened(folder_.string());
-        EXPECT_EQ(warnings_.size(), 1u);
+        const FileSettingsStore reopened(folder_.path().string());
+        EXPECT_EQ(log_.lines.size(), 1u);
         EXPECT_EQ(reopened.getInteger("All_Sound"), 1);
         EXPECT_FALSE(reopened.contains("loadSound"));
     }
@@ -137,8 +124,8 @@ TEST_F(FileSettingsStoreTest, UnwritableFolderKeepsValuesInMemoryAndWarnsOnce) {
 
     EXPECT_EQ(store.getInteger("LoadFrittime"), 1);
     EXPECT_TRUE(store.getBool("All_Sound"));
-    ASSERT_EQ(warnings_.size(), 1u);
-    EXPECT_NE(warnings_[0].find("cannot write"), std::string::npos);
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_NE(log_.lines[0].find("cannot write"), std::string::npos);
 }
 
 // A writer that is killed at random moments must always leave a file holding
@@ -186,15 +173,15 @@ TEST_F(FileSettingsStoreTest, KillDuringWritesLeavesTheOldOrTheNewState) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) writeSettingsUntilKilled(folder_.string());
+        if (child == 0) writeSettingsUntilKilled(folder_.path().string());
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        const FileSettingsStore store(folder_.string());
-        ASSERT_TRUE(warnings_.empty()) << warnings_.front();
+        const FileSettingsStore store(folder_.path().string());
+        ASSERT_TRUE(log_.lines.empty()) << log_.lines.front();
         const std::optional<Progress> progress = progressOf(store);
         ASSERT_TRUE(progress) << "counter " << store.getInteger("counter")
                               << " does not match the other keys";
@@ -204,7 +191,7 @@ TEST_F(FileSettingsStoreTest, KillDuringWritesLeavesTheOldOrTheNewState) {
     EXPECT_GT(last.counter, 0);
     // Opening the store swept away the temporaries of the killed writes.
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_))
+    for (const auto& entry : fs::directory_iterator(folder_.path()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{FileSettingsStore::kFileName});
 }

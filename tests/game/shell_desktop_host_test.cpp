@@ -11,6 +11,7 @@
 #include "host/DesktopHost.h"
 #include "host/ParentalGate.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/WarningLog.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ protected:
         game.start(StandIn::createScene("LevelScreen"), StandIn::createScene("PlayScene"));
         calls.clear();
     }
-    void TearDown() override { eng::log::setSink({}); }
     // Frames as the program's loop runs them: queued host work first.
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -37,17 +37,10 @@ protected:
         return nullptr;
     }
     eng::Vec2 viewPoint(eng::Vec2 gl) { return game.director().convertToUI(gl); }
-    void captureInfo() {
-        eng::log::setSink(
-            [this](eng::log::Level level, const std::string&, const std::string& text) {
-                if (level == eng::log::Level::Info) lines.push_back(text);
-            });
-    }
 
     DesktopHost host;  // takes the place of the harness's recording host
     testing_support::GameHarness game;
     std::vector<std::string> calls;
-    std::vector<std::string> lines;
 };
 
 TEST_F(Desktop, HasTheSevenNoArgumentMethodsOnTheHostClassOnly) {
@@ -87,7 +80,7 @@ TEST_F(Desktop, AThreadCallingTheHostIsAttachedForTheCallAndItsWorkRunsOnTheMain
 }
 
 TEST_F(Desktop, RatingOpensNothingUntilAGrownUpHoldsTheGateForThreeSeconds) {
-    captureInfo();
+    const testing_support::WarningLog log;
     InterfaceJNI::RateGame();
     frames(1);
     ParentalGate* shown = gate();
@@ -106,18 +99,19 @@ TEST_F(Desktop, RatingOpensNothingUntilAGrownUpHoldsTheGateForThreeSeconds) {
     game.release(hold);
     frames(120);
     EXPECT_EQ(gate(), shown) << "a short hold passed the gate";
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.messages(eng::log::Level::Info).empty());
 
     game.press(hold);
     frames(185);
     EXPECT_EQ(gate(), nullptr);
     game.release(hold);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("rating"), std::string::npos);
+    const std::vector<std::string> opened = log.messages(eng::log::Level::Info);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("rating"), std::string::npos);
 }
 
 TEST_F(Desktop, MoreGamesCanBeCancelledAndOpensNothing) {
-    captureInfo();
+    const testing_support::WarningLog log;
     InterfaceJNI::MoreGame();
     frames(1);
     ParentalGate* shown = gate();
@@ -126,7 +120,7 @@ TEST_F(Desktop, MoreGamesCanBeCancelledAndOpensNothing) {
     frames(1);
     EXPECT_EQ(gate(), nullptr);
     frames(200);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(log.messages(eng::log::Level::Info).empty());
     // The scene hears touches again.
     calls.clear();
     game.tap(game.viewOf(game.runningLayer<StandIn>()->backButton));

@@ -12,6 +12,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/WarningLog.h"
 
 using eng::RecordingAudioPlayer;
 using Kind = eng::RecordingAudioPlayer::Kind;
@@ -135,22 +136,13 @@ TEST_F(Launch, BackgroundStopsOnlyTheFrameLoopAndForegroundRestartsIt) {
 }
 
 TEST(NativeStart, WritesOneDebugLineTaggedMainAndReplacesTheApplication) {
-    struct Line {
-        eng::log::Level level;
-        std::string tag;
-    };
-    std::vector<Line> lines;
-    const auto previous =
-        eng::log::setSink([&](eng::log::Level level, const std::string& tag, const std::string&) {
-            lines.push_back({level, tag});
-        });
+    const testing_support::WarningLog log;
     kitchen_native_start(nullptr);
     eng::Application* first = eng::Application::current();
     kitchen_native_start(nullptr);
-    eng::log::setSink(previous);
 
-    ASSERT_EQ(lines.size(), 2u);
-    for (const Line& line : lines) {
+    ASSERT_EQ(log.entries.size(), 2u);
+    for (const testing_support::WarningLog::Entry& line : log.entries) {
         EXPECT_EQ(line.level, eng::log::Level::Debug);
         EXPECT_EQ(line.tag, "main");
     }

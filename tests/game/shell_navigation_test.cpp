@@ -10,9 +10,9 @@
 #include "app/SceneManager.h"
 #include "app/SceneNames.h"
 #include "app/StandInScene.h"
-#include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/WarningLog.h"
 
 namespace {
 
@@ -83,16 +83,11 @@ TEST_F(Navigation, ReplaceOrRunReplacesTheTopSceneAndKeepsTheDepth) {
 
 TEST(ReplaceOrRun, RunsTheSceneWhenNoneRunsAndIgnoresAMissingOne) {
     testing_support::GameHarness game;
-    std::vector<std::string> warnings;
-    const auto previous = eng::log::setSink(
-        [&](eng::log::Level level, const std::string&, const std::string& message) {
-            if (level == eng::log::Level::Warning) warnings.push_back(message);
-        });
+    const testing_support::WarningLog log;
     SceneManager::ReplaceOrRun([]() -> eng::Scene* { return nullptr; });
     EXPECT_EQ(game.stackDepth(), 0u);
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
     SceneManager::ReplaceOrRun([] { return StandIn::createScene("MainMenu"); });
-    eng::log::setSink(previous);
     EXPECT_EQ(game.stackDepth(), 1u);
     game.stepFrames(1);
     EXPECT_EQ(sceneLayerName(game.runningScene()), "MainMenu");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Files.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef KITCHEN_PROGRAM
 #error "the program tests need KITCHEN_PROGRAM (the built kitchen program)"
@@ -30,13 +31,6 @@ struct Outcome {
 // arguments bring their own.
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kitchen-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     Outcome run(const std::string& args) {
         // In sanitizer builds: Mesa's software GL driver loses a block per
         // context, which LeakSanitizer would report as the program's own.
@@ -52,13 +46,12 @@ protected:
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return result;
     }
-    std::string path(const std::string& name) const { return (folder / name).string(); }
     void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path(name)) << text;
+        std::ofstream(folder.file(name)) << text;
     }
     std::vector<json> trace(const std::string& name) const {
         std::vector<json> lines;
-        std::ifstream in(path(name));
+        std::ifstream in(folder.file(name));
         for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
         return lines;
     }
@@ -80,12 +73,12 @@ protected:
         return kept;
     }
 
-    fs::path folder;
+    testing_support::TempFolder folder;
 };
 
 TEST_F(Program, FirstRunStoresTheDefaultsAndStartsTheMusicLaterRunsDoNot) {
-    const std::string common = "--headless --frames 30 --data " + path("data");
-    const Outcome first = run(common + " --trace " + path("first.jsonl"));
+    const std::string common = "--headless --frames 30 --data " + folder.file("data");
+    const Outcome first = run(common + " --trace " + folder.file("first.jsonl"));
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::vector<json> lines = trace("first.jsonl");
 
@@ -108,7 +101,7 @@ TEST_F(Program, FirstRunStoresTheDefaultsAndStartsTheMusicLaterRunsDoNot) {
     EXPECT_EQ(scenes[0].at("change"), "run");
     EXPECT_EQ(scenes[0].at("layer"), "MainMenu");
 
-    const Outcome second = run(common + " --trace " + path("second.jsonl"));
+    const Outcome second = run(common + " --trace " + folder.file("second.jsonl"));
     ASSERT_EQ(second.exitCode, 0) << second.output;
     const std::vector<json> later = trace("second.jsonl");
     for (const json& setting : only(later, "setting")) EXPECT_NE(setting.at("key"), "LoadFrittime");
@@ -126,11 +119,11 @@ TEST_F(Program, ABadCommandLineExitsWithCodeTwoAndSaysWhy) {
 
 TEST_F(Program, AMalformedReplayLineStopsBeforeTheFirstFrameWithItsNumber) {
     write("input.txt", "# taps\n0.5 down 10 10\n0.6 up 10 10\n0.7 wiggle 1 1\n");
-    const Outcome bad = run("--headless --frames 5 --data " + path("data") + " --trace " +
-                            path("t.jsonl") + " --replay " + path("input.txt"));
+    const Outcome bad = run("--headless --frames 5 --data " + folder.file("data") + " --trace " +
+                            folder.file("t.jsonl") + " --replay " + folder.file("input.txt"));
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("input.txt:4:"), std::string::npos) << bad.output;
-    EXPECT_FALSE(fs::exists(path("t.jsonl"))) << "the game started";
+    EXPECT_FALSE(fs::exists(folder.file("t.jsonl"))) << "the game started";
 }
 
 // The back key of a play scene asks the host to go back, and the desktop host
@@ -138,8 +131,9 @@ TEST_F(Program, AMalformedReplayLineStopsBeforeTheFirstFrameWithItsNumber) {
 TEST_F(Program, ARecordedBackKeyReplaysAsRealInputThroughTheHost) {
     write("input.txt", "# recorded\n0.100000 back\n");
     const Outcome replay =
-        run("--headless --frames 20 --start collect-tools --data " + path("data") + " --trace " +
-            path("t.jsonl") + " --replay " + path("input.txt") + " --record " + path("again.txt"));
+        run("--headless --frames 20 --start collect-tools --data " + folder.file("data") +
+            " --trace " + folder.file("t.jsonl") + " --replay " + folder.file("input.txt") +
+            " --record " + folder.file("again.txt"));
     ASSERT_EQ(replay.exitCode, 0) << replay.output;
     std::vector<std::string> story;
     for (const json& line : trace("t.jsonl")) {
@@ -151,7 +145,7 @@ TEST_F(Program, ARecordedBackKeyReplaysAsRealInputThroughTheHost) {
     EXPECT_EQ(story, (std::vector<std::string>{"run MainMenu", "replace LevelScreen",
                                                "push CollectToolScreen", "GoBack",
                                                "pop-to-root LevelScreen"}));
-    const std::string recorded = eng::files::readFile(path("again.txt")).value_or("");
+    const std::string recorded = eng::files::readFile(folder.file("again.txt")).value_or("");
     EXPECT_NE(recorded.find("\n0.100000 back\n"), std::string::npos) << recorded;
 }
 
@@ -159,16 +153,18 @@ TEST_F(Program, ARecordedBackKeyReplaysAsRealInputThroughTheHost) {
 // give the same run: every scene switch, sound and settings write on the same frame.
 TEST_F(Program, ARecordedAutoplayRunReplaysExactly) {
     const std::string common = "--headless --seed 7 --frames 300 ";
-    const Outcome played = run(common + "--autoplay --record " + path("input.txt") + " --data " +
-                               path("a") + " --trace " + path("a.jsonl"));
+    const Outcome played =
+        run(common + "--autoplay --record " + folder.file("input.txt") + " --data " +
+            folder.file("a") + " --trace " + folder.file("a.jsonl"));
     ASSERT_EQ(played.exitCode, 0) << played.output;
-    const std::string input = eng::files::readFile(path("input.txt")).value_or("");
+    const std::string input = eng::files::readFile(folder.file("input.txt")).value_or("");
     ASSERT_NE(input.find(" down "), std::string::npos) << "the player touched nothing";
 
-    const Outcome replayed = run(common + "--replay " + path("input.txt") + " --data " + path("b") +
-                                 " --trace " + path("b.jsonl"));
+    const Outcome replayed = run(common + "--replay " + folder.file("input.txt") + " --data " +
+                                 folder.file("b") + " --trace " + folder.file("b.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-    EXPECT_EQ(eng::files::readFile(path("a.jsonl")), eng::files::readFile(path("b.jsonl")));
+    EXPECT_EQ(eng::files::readFile(folder.file("a.jsonl")),
+              eng::files::readFile(folder.file("b.jsonl")));
 }
 
 }  // namespace

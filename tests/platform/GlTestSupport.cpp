@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace gltest {
@@ -100,28 +99,6 @@ eng::Color4B pixelAt(const eng::Image& frame, int x, int y) {
            << "colour (" << int{actual.r} << ", " << int{actual.g} << ", " << int{actual.b} << ", "
            << int{actual.a} << "), expected (" << int{expected.r} << ", " << int{expected.g} << ", "
            << int{expected.b} << ", " << int{expected.a} << ") within " << tolerance;
-}
-
-LogCapture::LogCapture() {
-    previous_ = eng::log::setSink(
-        [this](eng::log::Level level, const std::string&, const std::string& message) {
-            if (level == eng::log::Level::Warning) warnings_.push_back(message);
-        });
-}
-
-LogCapture::~LogCapture() {
-    eng::log::setSink(std::move(previous_));
-}
-
-TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "platform-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
 }  // namespace gltest

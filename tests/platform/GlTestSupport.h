@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -59,33 +55,5 @@ inline constexpr eng::Color4B kRed{255, 0, 0, 255};
 inline constexpr eng::Color4B kGreen{0, 255, 0, 255};
 inline constexpr eng::Color4B kBlue{0, 0, 255, 255};
 inline constexpr eng::Color4B kWhite{255, 255, 255, 255};
-
-// Keeps the engine's log lines while alive.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    const std::vector<std::string>& warnings() const { return warnings_; }
-
-private:
-    std::vector<std::string> warnings_;
-    eng::log::Sink previous_;
-};
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 }  // namespace gltest

@@ -4,6 +4,7 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "tests/platform/GlTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 using namespace eng;
 
@@ -58,7 +59,7 @@ protected:
         director().drawFrame(0);  // the scene runs: every fountain starts on a running scene
     }
 
-    gltest::TempDir dir_;
+    testing_support::TempFolder dir_;
     std::string file_ = dir_.file("fountain.plist");
 };
 

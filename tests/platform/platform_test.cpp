@@ -2,18 +2,19 @@
 
 #include "engine/platform/Platform.h"
 #include "tests/platform/GlTestSupport.h"
+#include "tests/support/WarningLog.h"
 
 using namespace eng;
 
 namespace {
 
 TEST(PlatformCreation, FailureGivesNothingAndOneWarning) {
-    gltest::LogCapture log;
+    const testing_support::WarningLog log;
     PlatformConfig config;
     config.windowSize = {0, 0};
     config.headless = true;
     EXPECT_EQ(Platform::create(config), nullptr);
-    EXPECT_EQ(log.warnings().size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(PlatformCreation, AttachingInstallsTheGlRendererAtTheRequestedSize) {

@@ -9,6 +9,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/PngCodec.h"
 #include "tests/platform/GlTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WarningLog.h"
 
 using namespace eng;
 
@@ -60,7 +62,7 @@ std::string badBytes(const std::string& goodPng, BadFileCase::Kind kind) {
 }
 
 TEST(PngCodec, EncodedPicturesDecodeToTheSamePixels) {
-    gltest::TempDir dir;
+    testing_support::TempFolder dir;
     const Image original = gradient(37, 21);
     ASSERT_TRUE(encodePng(original, dir.file("a.png")));
     const Image decoded = decodePng(dir.file("a.png"));
@@ -70,7 +72,7 @@ TEST(PngCodec, EncodedPicturesDecodeToTheSamePixels) {
 }
 
 TEST(PngCodec, EncodingReplacesTheFileAndLeavesNoTemporary) {
-    gltest::TempDir dir;
+    testing_support::TempFolder dir;
     ASSERT_TRUE(encodePng(gradient(4, 4), dir.file("a.png")));
     ASSERT_TRUE(encodePng(gradient(8, 2), dir.file("a.png")));
     EXPECT_EQ(decodePng(dir.file("a.png")).width, 8);
@@ -91,24 +93,24 @@ TEST_P(BadPicture, GivesASpriteWithoutSizeAndOneWarning) {
     const BadFileCase& c = GetParam();
     Director& director = Director::instance();
     director.reset();
-    gltest::TempDir dir;
+    testing_support::TempFolder dir;
     if (c.kind != BadFileCase::Missing) {
         ASSERT_TRUE(encodePng(gradient(64, 64), dir.file("good.png")));
         const std::string bytes = files::readFile(dir.file("good.png")).value_or("");
         writeBytes(dir.file(c.name), badBytes(bytes, c.kind));
         EXPECT_TRUE(decodePng(dir.file(c.name)).empty());
     }
-    director.textureCache().setSearchPaths({dir.path()});
+    director.textureCache().setSearchPaths({dir.path().string()});
 
-    gltest::LogCapture log;
+    const testing_support::WarningLog log;
     Sprite* sprite = Sprite::create(c.name);
     Sprite::create(c.name);  // asked again: no second warning
 
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getTexture(), nullptr);
     EXPECT_EQ(sprite->getContentSize(), Size());
-    ASSERT_EQ(log.warnings().size(), 1u);
-    EXPECT_NE(log.warnings()[0].find(c.name), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(c.name), std::string::npos);
     director.reset();
 }
 
@@ -121,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadPicture,
 TEST(PngCodec, PicturesFromFilesGetTheirRealSizeWithoutGl) {
     Director& director = Director::instance();
     director.reset();
-    gltest::TempDir dir;
+    testing_support::TempFolder dir;
     ASSERT_TRUE(encodePng(gradient(33, 12), dir.file("p.png")));
-    director.textureCache().setSearchPaths({dir.path()});
+    director.textureCache().setSearchPaths({dir.path().string()});
     EXPECT_EQ(Sprite::create("p.png")->getContentSize(), Size(33, 12));
     director.reset();
 }
@@ -134,7 +136,7 @@ TEST_F(Screenshot, SavesTheLastFrameAtTheRequestedSize) {
     addSolid(40, 30, gltest::kRed, {30, 300});
     addSolid(40, 30, gltest::kGreen, {200, 20});
     const Image frame = drawFrame();
-    gltest::TempDir dir;
+    testing_support::TempFolder dir;
     ASSERT_TRUE(gltest::platform().saveScreenshot(dir.file("shot.png")));
 
     const Image saved = decodePng(dir.file("shot.png"));

@@ -6,6 +6,7 @@
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderTexture.h"
 #include "tests/platform/GlTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 using namespace eng;
 using gltest::colourNear;
@@ -55,8 +56,8 @@ TEST_F(RenderTextureDrawing, ShowsWhatWasDrawnTheRightWayUp) {
 TEST_F(RenderTextureDrawing, HoleCuttingClearsAlphaAndKeepsColour) {
     RenderTexture* canvas = redTopCanvas();
     cutHole(canvas);
-    gltest::TempDir dir;
-    ASSERT_TRUE(canvas->saveToFile("canvas.png", dir.path() + "/saved"));
+    testing_support::TempFolder dir;
+    ASSERT_TRUE(canvas->saveToFile("canvas.png", dir.file("saved")));
 
     const Image saved = decodePng(dir.file("saved/canvas.png"));
     ASSERT_EQ(saved.width, 100);
@@ -102,8 +103,8 @@ TEST(RenderTextureWithoutGl, SavesATransparentPictureOfItsSize) {
     canvas->begin();
     canvas->draw(Sprite::createWithTexture(gltest::solidTexture(8, 8, gltest::kRed)));
     canvas->end();
-    gltest::TempDir dir;
-    ASSERT_TRUE(canvas->saveToFile("blank.png", dir.path()));
+    testing_support::TempFolder dir;
+    ASSERT_TRUE(canvas->saveToFile("blank.png", dir.path().string()));
 
     const Image saved = decodePng(dir.file("blank.png"));
     EXPECT_EQ(saved.width, 30);
