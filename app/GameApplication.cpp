@@ -29,13 +29,7 @@ void applySettingsAndMusic() {
 }  // namespace
 
 eng::SurfaceAttributes GameApplication::surfaceAttributes() const {
-    return {.redBits = 8,
-            .greenBits = 8,
-            .blueBits = 8,
-            .alphaBits = 8,
-            .depthBits = 24,
-            .stencilBits = 8,
-            .multisamples = 0};
+    return eng::kRgba8Depth24Stencil8;
 }
 
 bool GameApplication::onLaunch() {

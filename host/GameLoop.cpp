@@ -26,7 +26,6 @@
 #include "host/StartScene.h"
 #include "host/TraceWriter.h"
 #include "host/TracingServices.h"
-#include "host/WindowEvents.h"
 #include "host/autoplay/Player.h"
 
 namespace {
@@ -177,12 +176,8 @@ int runKitchen(const Options& options) {
 
     kitchen_native_start(nullptr);
     eng::Application& app = *eng::Application::current();
-    app.setViewMaker([&options](const std::string& title, const eng::SurfaceAttributes&) {
-        eng::PlatformConfig config;
-        config.title = title;
-        config.windowSize = options.windowSize;
-        config.headless = options.headless;
-        return eng::Platform::create(config);
+    app.setViewMaker([&options](const std::string& title, const eng::SurfaceAttributes& surface) {
+        return eng::Platform::create(viewConfig(options, title, surface));
     });
     if (!app.onLaunch()) return fail("the game did not start", 1);
     eng::Platform* view = app.view();
@@ -193,10 +188,14 @@ int runKitchen(const Options& options) {
     auto record = [&files](const InputEvent& event) {
         if (files.record.is_open()) files.record << formatInputLine(event) << '\n' << std::flush;
     };
-    std::optional<WindowEvents> windowEvents;
     if (view) {
-        windowEvents.emplace(options.windowSize, &gameTime);
-        windowEvents->onInput = record;
+        view->setInputObserver([&record](const eng::PlatformInput& heard) {
+            if (const std::optional<InputEvent> event = recordedInput(heard, gameTime()))
+                record(*event);
+        });
+        view->setLifecycleObserver([&app](eng::LifecycleChange change) {
+            change == eng::LifecycleChange::Background ? app.onBackground() : app.onForeground();
+        });
     }
     std::optional<SceneShots> shots;
     if (view && !options.shotsDir.empty())
@@ -208,10 +207,6 @@ int runKitchen(const Options& options) {
     uint64_t loops = 0;
     while (!director.hasEnded() && (!options.frames || loops < *options.frames)) {
         if (view && !view->pumpEvents()) break;
-        if (windowEvents)
-            for (WindowEvents::Change change : windowEvents->takeChanges())
-                change == WindowEvents::Change::Background ? app.onBackground()
-                                                           : app.onForeground();
         host.runQueued();
         if (loops == 1) {
             // Without --start the player begins where a child does: the main menu.

@@ -101,3 +101,21 @@ void deliverInput(const InputEvent& event) {
             break;
     }
 }
+
+std::optional<InputEvent> recordedInput(const eng::PlatformInput& input, double time) {
+    using Kind = eng::PlatformInput::Kind;
+    switch (input.kind) {
+        case Kind::Down:
+            return InputEvent{time, InputEvent::Kind::Down, input.point};
+        case Kind::Move:
+            return InputEvent{time, InputEvent::Kind::Move, input.point};
+        case Kind::Up:
+            return InputEvent{time, InputEvent::Kind::Up, input.point};
+        case Kind::BackReleased:
+            return InputEvent{time, InputEvent::Kind::Back, {}};
+        case Kind::Cancel:
+        case Kind::BackPressed:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/platform/PlatformInput.h"
 
 // One piece of the player's input: the first finger going down, moving or
 // coming up at a point, or the back key. Points are window (view) pixels,
@@ -32,3 +34,7 @@ InputScript parseInputScript(std::istream& in);
 
 // Hands the event to the director's event dispatcher as the window would.
 void deliverInput(const InputEvent& event);
+
+// What of the window's input goes into a recording, at `time`: the touch
+// going down, moving and coming up, and the back key once, when it comes up.
+std::optional<InputEvent> recordedInput(const eng::PlatformInput& input, double time);

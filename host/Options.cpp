@@ -171,3 +171,13 @@ std::string usageText() {
            "  --shots DIR         a screenshot of every new scene, a second after it starts\n"
            "  --help              show this text\n";
 }
+
+eng::PlatformConfig viewConfig(const Options& options, const std::string& title,
+                               const eng::SurfaceAttributes& surface) {
+    eng::PlatformConfig config;
+    config.title = title;
+    config.windowSize = options.windowSize;
+    config.headless = options.headless;
+    config.surface = surface;
+    return config;
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/platform/Platform.h"
 
 // What the `kitchen` program was asked to do.
 struct Options {
@@ -37,6 +38,10 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 std::string usageText();
+
+// The window the options ask for, with the title and surface the game wants.
+eng::PlatformConfig viewConfig(const Options& options, const std::string& title,
+                               const eng::SurfaceAttributes& surface);
 
 // The exit code for a bad command line or a bad input file.
 inline constexpr int kUsageExitCode = 2;

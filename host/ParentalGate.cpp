@@ -85,6 +85,7 @@ bool ParentalGate::init(const std::string& purpose, std::function<void()> onPass
         setHeld(0);
     };
     auto* keys = eng::KeyListener::create();
+    keys->swallowKeys = true;  // the back key closes the gate, not the scene below
     keys->onKeyReleased = [this](int key) {
         if (key == eng::kKeyBack) close();
     };

@@ -13,7 +13,7 @@ class Touch;
 // A grown-ups' check laid over the running scene before the host opens
 // anything outside the game: press and hold the panel for three seconds.
 // "Cancel" (or the back key) closes it. While it is open the scene below
-// hears no touches.
+// hears no touches and no keys.
 class ParentalGate : public eng::Node {
 public:
     static constexpr float kHoldSeconds = 3.0f;

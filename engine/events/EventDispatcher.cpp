@@ -103,8 +103,8 @@ bool EventDispatcher::canHear(const EventListener& listener) {
     return listener.owner_ && listener.enabled_ && listener.owner_->isRunning();
 }
 
-void EventDispatcher::touchBegan(int id, Vec2 viewLocation) {
-    if (activeTouch_) return;  // another finger is already down
+bool EventDispatcher::touchBegan(int id, Vec2 viewLocation) {
+    if (activeTouch_) return false;  // another finger is already down
     activeTouch_.emplace(id, viewLocation, Director::instance().getWinSize().height);
     claimedBy_.clear();
     swallowed_ = false;
@@ -116,27 +116,28 @@ void EventDispatcher::touchBegan(int id, Vec2 viewLocation) {
             claimedBy_.push_back(single);
             if (single->swallowTouches) {
                 swallowed_ = true;
-                return;
+                return true;
             }
         }
     }
     const std::vector<Touch*> touches{&touch};
     for (const RefPtr<TouchesListener>& multi : order->touches)
         if (canHear(*multi) && multi->onTouchesBegan) multi->onTouchesBegan(touches);
+    return true;
 }
 
-void EventDispatcher::touchMoved(int id, Vec2 viewLocation) {
-    finishTouch(Phase::Moved, id, viewLocation);
+bool EventDispatcher::touchMoved(int id, Vec2 viewLocation) {
+    return finishTouch(Phase::Moved, id, viewLocation);
 }
-void EventDispatcher::touchEnded(int id, Vec2 viewLocation) {
-    finishTouch(Phase::Ended, id, viewLocation);
+bool EventDispatcher::touchEnded(int id, Vec2 viewLocation) {
+    return finishTouch(Phase::Ended, id, viewLocation);
 }
-void EventDispatcher::touchCancelled(int id, Vec2 viewLocation) {
-    finishTouch(Phase::Cancelled, id, viewLocation);
+bool EventDispatcher::touchCancelled(int id, Vec2 viewLocation) {
+    return finishTouch(Phase::Cancelled, id, viewLocation);
 }
 
-void EventDispatcher::finishTouch(Phase phase, int id, Vec2 viewLocation) {
-    if (!activeTouch_ || activeTouch_->getId() != id) return;
+bool EventDispatcher::finishTouch(Phase phase, int id, Vec2 viewLocation) {
+    if (!activeTouch_ || activeTouch_->getId() != id) return false;
     activeTouch_->moveTo(viewLocation);
     Touch touch = *activeTouch_;
     const bool swallowed = swallowed_;
@@ -155,7 +156,7 @@ void EventDispatcher::finishTouch(Phase phase, int id, Vec2 viewLocation) {
                                                       : single->onTouchCancelled;
         if (handler) handler(&touch);
     }
-    if (swallowed) return;
+    if (swallowed) return true;
     const std::vector<Touch*> touches{&touch};
     const auto order = priorityOrder();
     for (const RefPtr<TouchesListener>& multi : order->touches) {
@@ -165,18 +166,24 @@ void EventDispatcher::finishTouch(Phase phase, int id, Vec2 viewLocation) {
                                                       : multi->onTouchesCancelled;
         if (handler) handler(touches);
     }
+    return true;
 }
 
 void EventDispatcher::keyPressed(int keyCode) {
-    const auto order = priorityOrder();
-    for (const RefPtr<KeyListener>& keys : order->keys)
-        if (canHear(*keys) && keys->onKeyPressed) keys->onKeyPressed(keyCode);
+    dispatchKey(keyCode, &KeyListener::onKeyPressed);
 }
 
 void EventDispatcher::keyReleased(int keyCode) {
+    dispatchKey(keyCode, &KeyListener::onKeyReleased);
+}
+
+void EventDispatcher::dispatchKey(int keyCode, KeyListener::Handler KeyListener::*handler) {
     const auto order = priorityOrder();
-    for (const RefPtr<KeyListener>& keys : order->keys)
-        if (canHear(*keys) && keys->onKeyReleased) keys->onKeyReleased(keyCode);
+    for (const RefPtr<KeyListener>& keys : order->keys) {
+        if (!canHear(*keys)) continue;
+        if (const auto& handle = keys.get()->*handler) handle(keyCode);
+        if (keys->swallowKeys) return;
+    }
 }
 
 }  // namespace eng

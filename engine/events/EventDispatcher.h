@@ -29,11 +29,13 @@ public:
     void removeListenersForNode(Node* owner);
     std::size_t listenerCount() const;
 
-    // Platform input; locations in view coordinates.
-    void touchBegan(int id, Vec2 viewLocation);
-    void touchMoved(int id, Vec2 viewLocation);
-    void touchEnded(int id, Vec2 viewLocation);
-    void touchCancelled(int id, Vec2 viewLocation);
+    // Platform input; locations in view coordinates. A touch event says
+    // whether it was taken: not while another finger is down, and not for a
+    // finger other than the one that is.
+    bool touchBegan(int id, Vec2 viewLocation);
+    bool touchMoved(int id, Vec2 viewLocation);
+    bool touchEnded(int id, Vec2 viewLocation);
+    bool touchCancelled(int id, Vec2 viewLocation);
     void keyPressed(int keyCode);
     void keyReleased(int keyCode);
 
@@ -53,7 +55,8 @@ private:
     // Each dispatch holds its own reference, so handlers may change all three.
     std::shared_ptr<const PriorityOrder> priorityOrder();
     static bool canHear(const EventListener& listener);
-    void finishTouch(Phase phase, int id, Vec2 viewLocation);
+    bool finishTouch(Phase phase, int id, Vec2 viewLocation);
+    void dispatchKey(int keyCode, KeyListener::Handler KeyListener::*handler);
 
     // Each node keeps its own listeners; this only knows which nodes have any.
     std::unordered_set<Node*> owners_;

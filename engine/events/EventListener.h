@@ -55,12 +55,16 @@ public:
     bool swallowTouches = false;
 };
 
+// Key presses and releases; with swallowing on, listeners below hear no key
+// event this one hears (whether or not it has a handler for it).
 class KeyListener : public EventListener {
 public:
     static KeyListener* create();
     bool init() { return true; }
 
-    std::function<void(int keyCode)> onKeyPressed, onKeyReleased;
+    using Handler = std::function<void(int keyCode)>;
+    Handler onKeyPressed, onKeyReleased;
+    bool swallowKeys = false;
 };
 
 }  // namespace eng

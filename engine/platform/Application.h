@@ -4,20 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/SurfaceAttributes.h"
+
 namespace eng {
 
 class Platform;
-
-// Bits of the drawing surface the program asks for before its view is made.
-struct SurfaceAttributes {
-    int redBits = 0;
-    int greenBits = 0;
-    int blueBits = 0;
-    int alphaBits = 0;
-    int depthBits = 0;
-    int stencilBits = 0;
-    int multisamples = 0;
-};
 
 // The program's delegate towards the platform: the host calls it once at
 // launch and whenever the program goes to the background or comes back. It

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/platform/PlatformInput.h"
+#include "engine/platform/SurfaceAttributes.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -13,6 +16,8 @@ struct PlatformConfig {
     std::string title = "My Game";
     Size windowSize{640, 1136};  // drawing-surface pixels the game sees
     bool headless = false;       // offscreen GL, dummy audio, no display needed
+    // The window's GL surface; the game draws into a frame of its own.
+    SurfaceAttributes surface = kRgba8Depth24Stencil8;
 };
 
 // The window (or offscreen surface), its GL context and the input pump. It
@@ -41,6 +46,15 @@ public:
     // Seconds since start, for real-time frame pacing in a window.
     virtual double now() const = 0;
     virtual bool isHeadless() const = 0;
+
+    // Hears, right after the director, each touch event it took (so only
+    // those of the finger that is down) and each back key event; null stops.
+    using InputObserver = std::function<void(const PlatformInput&)>;
+    virtual void setInputObserver(InputObserver observer) = 0;
+    // Hears the program going to the background and coming back, during
+    // pumpEvents; null stops.
+    using LifecycleObserver = std::function<void(LifecycleChange)>;
+    virtual void setLifecycleObserver(LifecycleObserver observer) = 0;
 };
 
 }  // namespace eng

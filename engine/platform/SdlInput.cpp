@@ -17,6 +17,32 @@ Vec2 SdlInput::toView(Vec2 windowPoint) const {
     return fitPicture(picture_, window_).toPicture(windowPoint, picture_);
 }
 
+void SdlInput::deliver(const PlatformInput& input, EventDispatcher& events) {
+    using Kind = PlatformInput::Kind;
+    bool taken = true;
+    switch (input.kind) {
+        case Kind::Down:
+            taken = events.touchBegan(input.finger, input.point);
+            break;
+        case Kind::Move:
+            taken = events.touchMoved(input.finger, input.point);
+            break;
+        case Kind::Up:
+            taken = events.touchEnded(input.finger, input.point);
+            break;
+        case Kind::Cancel:
+            taken = events.touchCancelled(input.finger, input.point);
+            break;
+        case Kind::BackPressed:
+            events.keyPressed(kKeyBack);
+            break;
+        case Kind::BackReleased:
+            events.keyReleased(kKeyBack);
+            break;
+    }
+    if (taken && observer_) observer_(input);
+}
+
 bool SdlInput::handle(const SDL_Event& event, EventDispatcher& events) {
     switch (event.type) {
         case SDL_QUIT:
@@ -29,7 +55,7 @@ bool SdlInput::handle(const SDL_Event& event, EventDispatcher& events) {
             // A finger that loses its window never comes up there.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                 mouseDown_ = false;
-                events.touchCancelled(0, lastMouse_);
+                deliver({PlatformInput::Kind::Cancel, 0, lastMouse_}, events);
             }
             return true;
         case SDL_MOUSEBUTTONDOWN:
@@ -40,7 +66,7 @@ bool SdlInput::handle(const SDL_Event& event, EventDispatcher& events) {
             if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
                 lastMouse_ = toView(
                     {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
-                events.touchMoved(0, lastMouse_);
+                deliver({PlatformInput::Kind::Move, 0, lastMouse_}, events);
             }
             return true;
         case SDL_FINGERDOWN:
@@ -49,10 +75,12 @@ bool SdlInput::handle(const SDL_Event& event, EventDispatcher& events) {
             handleFinger(event.tfinger, events);
             return true;
         case SDL_KEYDOWN:
-            if (!event.key.repeat && isBackKey(event.key.keysym.sym)) events.keyPressed(kKeyBack);
+            if (!event.key.repeat && isBackKey(event.key.keysym.sym))
+                deliver({PlatformInput::Kind::BackPressed, 0, {}}, events);
             return true;
         case SDL_KEYUP:
-            if (isBackKey(event.key.keysym.sym)) events.keyReleased(kKeyBack);
+            if (isBackKey(event.key.keysym.sym))
+                deliver({PlatformInput::Kind::BackReleased, 0, {}}, events);
             return true;
         default:
             return true;
@@ -66,10 +94,10 @@ void SdlInput::handleMouseButton(const SDL_MouseButtonEvent& button, EventDispat
     if (button.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
         mouseDown_ = true;
         lastMouse_ = view;
-        events.touchBegan(0, view);
+        deliver({PlatformInput::Kind::Down, 0, view}, events);
     } else if (button.type == SDL_MOUSEBUTTONUP && mouseDown_) {
         mouseDown_ = false;
-        events.touchEnded(0, view);
+        deliver({PlatformInput::Kind::Up, 0, view}, events);
     }
 }
 
@@ -79,15 +107,15 @@ void SdlInput::handleFinger(const SDL_TouchFingerEvent& finger, EventDispatcher&
     if (finger.type == SDL_FINGERDOWN) {
         const int id = nextFinger_++;
         fingers_[finger.fingerId] = id;
-        events.touchBegan(id, view);
+        deliver({PlatformInput::Kind::Down, id, view}, events);
         return;
     }
     const auto it = fingers_.find(finger.fingerId);
     if (it == fingers_.end()) return;
     if (finger.type == SDL_FINGERMOTION) {
-        events.touchMoved(it->second, view);
+        deliver({PlatformInput::Kind::Move, it->second, view}, events);
     } else {
-        events.touchEnded(it->second, view);
+        deliver({PlatformInput::Kind::Up, it->second, view}, events);
         fingers_.erase(it);
         if (fingers_.empty()) nextFinger_ = 1;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -22,6 +23,33 @@ bool hasDisplay() {
     const bool invisible =
         std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
     return !invisible || std::getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
+void setSurfaceAttributes(const SurfaceAttributes& surface) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surface.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, surface.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, surface.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, surface.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surface.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, surface.multisamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, surface.multisamples);
+}
+
+// Desktop windows are minimised and restored; phones send the whole program away.
+std::optional<LifecycleChange> lifecycleChange(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) return LifecycleChange::Background;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) return LifecycleChange::Foreground;
+            return std::nullopt;
+        case SDL_APP_WILLENTERBACKGROUND:
+            return LifecycleChange::Background;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return LifecycleChange::Foreground;
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -82,14 +110,7 @@ bool SdlPlatform::openWindow(std::string& error) {
         error = "no display (run headless to draw offscreen)";
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    setSurfaceAttributes(config_.surface);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
                          (config_.headless ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
@@ -171,9 +192,21 @@ Size SdlPlatform::windowSize() const {
 bool SdlPlatform::pumpEvents() {
     SDL_Event event;
     EventDispatcher& events = Director::instance().eventDispatcher();
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
         if (!input_->handle(event, events)) closed_ = true;
+        if (!lifecycleObserver_) continue;
+        if (const std::optional<LifecycleChange> change = lifecycleChange(event))
+            lifecycleObserver_(*change);
+    }
     return !closed_;
+}
+
+void SdlPlatform::setInputObserver(InputObserver observer) {
+    input_->setObserver(std::move(observer));
+}
+
+void SdlPlatform::setLifecycleObserver(LifecycleObserver observer) {
+    lifecycleObserver_ = std::move(observer);
 }
 
 void SdlPlatform::present() {

@@ -36,6 +36,8 @@ public:
     bool attachDirector() override;
     double now() const override;
     bool isHeadless() const override { return config_.headless; }
+    void setInputObserver(InputObserver observer) override;
+    void setLifecycleObserver(LifecycleObserver observer) override;
 
 private:
     explicit SdlPlatform(const PlatformConfig& config);
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<gl::GlFramebuffer> frame_;
     std::unique_ptr<GlRenderer> presenter_;  // draws the frame into the window
     std::optional<SdlInput> input_;
+    LifecycleObserver lifecycleObserver_;
     bool closed_ = false;
     uint64_t startTicks_ = 0;
 };

@@ -211,18 +211,19 @@ TEST_F(EventsTest, ListenersOfScenesThatDoNotRunHearNothing) {
 TEST_F(EventsTest, WhileOneFingerIsDownOtherFingersAreNotDelivered) {
     listenTouches(scene_, "layer");
     listenTouch(child(scene_, 1), "widget", true, false);
-    dispatcher().touchBegan(1, {10, 10});
-    dispatcher().touchBegan(2, {50, 50});
-    dispatcher().touchMoved(2, {60, 60});
-    dispatcher().touchMoved(1, {20, 20});
-    dispatcher().touchEnded(2, {60, 60});
+    EXPECT_TRUE(dispatcher().touchBegan(1, {10, 10}));
+    EXPECT_FALSE(dispatcher().touchBegan(2, {50, 50}));
+    EXPECT_FALSE(dispatcher().touchMoved(2, {60, 60}));
+    EXPECT_TRUE(dispatcher().touchMoved(1, {20, 20}));
+    EXPECT_FALSE(dispatcher().touchEnded(2, {60, 60}));
     EXPECT_TRUE(dispatcher().isTouchActive());
-    dispatcher().touchEnded(1, {30, 30});
-    dispatcher().touchMoved(2, {65, 65});  // the second finger is still ignored
-    dispatcher().touchEnded(2, {65, 65});
+    EXPECT_TRUE(dispatcher().touchEnded(1, {30, 30}));
+    // the second finger is still ignored
+    EXPECT_FALSE(dispatcher().touchMoved(2, {65, 65}));
+    EXPECT_FALSE(dispatcher().touchCancelled(2, {65, 65}));
     EXPECT_FALSE(dispatcher().isTouchActive());
-    dispatcher().touchBegan(2, {70, 70});  // a fresh press counts again
-    dispatcher().touchEnded(2, {70, 70});
+    EXPECT_TRUE(dispatcher().touchBegan(2, {70, 70}));  // a fresh press counts again
+    EXPECT_TRUE(dispatcher().touchEnded(2, {70, 70}));
     EXPECT_EQ(heard_,
               (Heard{"widget began", "layer began", "widget moved", "layer moved", "widget ended",
                      "layer ended", "widget began", "layer began", "widget ended", "layer ended"}));
@@ -280,6 +281,37 @@ TEST_F(EventsTest, KeyListenersHearKeyCodesAndTheBackKeyIsSix) {
     dispatcher().keyReleased(42);
     EXPECT_EQ(kKeyBack, 6);
     EXPECT_EQ(heard_, (Heard{"keys pressed 6", "keys released 6", "keys released 42"}));
+}
+
+TEST_F(EventsTest, ASwallowingKeyListenerKeepsKeysFromTheListenersBelow) {
+    listenKeys(scene_, "below");
+    KeyListener* top = listenKeys(child(scene_, 1), "top");
+    top->swallowKeys = true;
+    app_.pressBack();
+    EXPECT_EQ(heard_, (Heard{"top pressed 6", "top released 6"}));
+
+    heard_.clear();
+    top->setEnabled(false);
+    app_.pressBack();
+    EXPECT_EQ(heard_, (Heard{"below pressed 6", "below released 6"}))
+        << "a disabled listener swallows nothing";
+
+    // Like a dialog that closes on the back key: it hears only the release
+    // and goes with it, and still nothing below hears either.
+    heard_.clear();
+    Node* dialog = child(scene_, 2);
+    auto* closing = KeyListener::create();
+    closing->swallowKeys = true;
+    closing->onKeyReleased = [this, dialog](int) {
+        heard_.push_back("dialog closed");
+        dialog->removeFromParent();
+    };
+    dispatcher().addListener(closing, dialog);
+    app_.pressBack();
+    EXPECT_EQ(heard_, Heard{"dialog closed"});
+    heard_.clear();
+    app_.pressBack();
+    EXPECT_EQ(heard_, (Heard{"below pressed 6", "below released 6"}));
 }
 
 TEST_F(EventsTest, HandlersMayRemoveNodesWhileTheEventIsDelivered) {

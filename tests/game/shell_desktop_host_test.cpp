@@ -127,6 +127,21 @@ TEST_F(Desktop, MoreGamesCanBeCancelledAndOpensNothing) {
     EXPECT_EQ(calls, std::vector<std::string>{"GoBack"});
 }
 
+TEST_F(Desktop, TheBackKeyClosesTheGateWithoutGoingBack) {
+    InterfaceJNI::RateGame();
+    frames(1);
+    ASSERT_NE(gate(), nullptr);
+    calls.clear();
+    game.pressBack();
+    frames(1);
+    EXPECT_EQ(gate(), nullptr);
+    EXPECT_TRUE(calls.empty()) << "the scene below heard the key too";
+    EXPECT_EQ(game.stackDepth(), 2u);
+    // Without the gate the back key goes back again.
+    game.pressBack();
+    EXPECT_EQ(calls, std::vector<std::string>{"GoBack"});
+}
+
 TEST_F(Desktop, BannersInterstitialsAndPermissionsChangeNothingOnScreen) {
     const std::size_t children = game.runningScene()->getChildren().size();
     InterfaceJNI::BannerShow_Header();

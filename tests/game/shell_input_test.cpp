@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,27 @@ TEST(InputScript, AMalformedLineIsReportedByItsNumber) {
         EXPECT_FALSE(script.error.empty());
         EXPECT_TRUE(script.events.empty());
     }
+}
+
+// A recording replays the back key as one press and release, so only the
+// release is kept; a cancelled touch is not written either.
+TEST(InputScript, RecordsTheTouchPhasesAndTheBackKeyOnce) {
+    using Platform = eng::PlatformInput::Kind;
+    const eng::PlatformInput window[] = {
+        {Platform::Down, 0, {10, 20}},   {Platform::Move, 0, {11, 21}},
+        {Platform::Up, 0, {12, 22}},     {Platform::Down, 1, {30, 40}},
+        {Platform::Cancel, 1, {30, 40}}, {Platform::BackPressed, 0, {}},
+        {Platform::BackReleased, 0, {}},
+    };
+    std::vector<InputEvent> recorded;
+    for (const eng::PlatformInput& input : window)
+        if (const std::optional<InputEvent> event = recordedInput(input, 1.5))
+            recorded.push_back(*event);
+    EXPECT_EQ(recorded, (std::vector<InputEvent>{{1.5, Kind::Down, {10, 20}},
+                                                 {1.5, Kind::Move, {11, 21}},
+                                                 {1.5, Kind::Up, {12, 22}},
+                                                 {1.5, Kind::Down, {30, 40}},
+                                                 {1.5, Kind::Back, {}}}));
 }
 
 TEST(InputQueue, HandsOutEventsOnTheFrameTheirTimeFallsIn) {

@@ -70,4 +70,22 @@ TEST(Options, DefaultsOpenAWindowOnTheMainMenu) {
     EXPECT_EQ(parsed.options->windowSize, eng::Size(640, 1136));
 }
 
+// The game's surface reaches the window as it asked (bits unlike the defaults).
+TEST(Options, TheViewGetsTheWindowOptionsAndTheGamesSurface) {
+    const ParsedOptions parsed = parseOptions({"--size", "320x480", "--headless"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const eng::SurfaceAttributes surface{.redBits = 5,
+                                         .greenBits = 6,
+                                         .blueBits = 5,
+                                         .alphaBits = 0,
+                                         .depthBits = 16,
+                                         .stencilBits = 1,
+                                         .multisamples = 4};
+    const eng::PlatformConfig config = viewConfig(*parsed.options, "Title", surface);
+    EXPECT_EQ(config.title, "Title");
+    EXPECT_EQ(config.windowSize, eng::Size(320, 480));
+    EXPECT_TRUE(config.headless);
+    EXPECT_EQ(config.surface, surface);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/WindowFit.h"
 #include "tests/platform/GlTestSupport.h"
@@ -16,7 +17,13 @@ using namespace eng;
 
 namespace {
 
-// Writes what the running scene hears as "began 0 (10, 20)", "key down".
+std::string touchLine(const char* phase, int id, Vec2 view) {
+    return std::string(phase) + " " + std::to_string(id) + " (" +
+           std::to_string(static_cast<int>(view.x)) + ", " +
+           std::to_string(static_cast<int>(view.y)) + ")";
+}
+
+// Writes what the running scene hears as "began 0 (10, 20)", "key down 6".
 class InputRecorder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,9 +36,7 @@ protected:
         const auto record = [this](const char* phase) {
             return [this, phase](const std::vector<Touch*>& list) {
                 const Touch* t = list.front();
-                heard.push_back(std::string(phase) + " " + std::to_string(t->getId()) + " (" +
-                                std::to_string(static_cast<int>(t->getLocationInView().x)) + ", " +
-                                std::to_string(static_cast<int>(t->getLocationInView().y)) + ")");
+                heard.push_back(touchLine(phase, t->getId(), t->getLocationInView()));
             };
         };
         touches->onTouchesBegan = record("began");
@@ -88,10 +93,10 @@ SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
     return e;
 }
 
-class PlatformInput : public InputRecorder {};
+class PlatformQueue : public InputRecorder {};
 
 // Through the real event queue of the headless window (not scaled).
-TEST_F(PlatformInput, LeftButtonIsOneFingerAndClosingEndsThePump) {
+TEST_F(PlatformQueue, LeftButtonIsOneFingerAndClosingEndsThePump) {
     for (SDL_Event e :
          {mouseMotion(5, 5), mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), mouseMotion(30, 40),
           mouseButton(SDL_MOUSEBUTTONUP, 31, 41), mouseMotion(50, 50),
@@ -105,6 +110,93 @@ TEST_F(PlatformInput, LeftButtonIsOneFingerAndClosingEndsThePump) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(gltest::platform().pumpEvents());
+}
+
+SDL_Event windowEvent(Uint8 change, int data1 = 0, int data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = change;
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+}
+
+void pump(std::initializer_list<SDL_Event> events) {
+    for (SDL_Event e : events) SDL_PushEvent(&e);
+    gltest::platform().pumpEvents();
+}
+
+// The observer's view of the input, in the recorder's words.
+std::string observedLine(const PlatformInput& input) {
+    using Kind = PlatformInput::Kind;
+    switch (input.kind) {
+        case Kind::Down:
+            return touchLine("began", input.finger, input.point);
+        case Kind::Move:
+            return touchLine("moved", input.finger, input.point);
+        case Kind::Up:
+            return touchLine("ended", input.finger, input.point);
+        case Kind::Cancel:
+            return touchLine("cancelled", input.finger, input.point);
+        case Kind::BackPressed:
+            return "key down " + std::to_string(kKeyBack);
+        case Kind::BackReleased:
+            return "key up " + std::to_string(kKeyBack);
+    }
+    return "?";
+}
+
+// The headless window, told it is half as wide: the 240 x 320 picture is
+// scaled by half and centred vertically (y 80..240 of the window).
+class ObservedPlatform : public InputRecorder {
+protected:
+    void SetUp() override {
+        InputRecorder::SetUp();
+        pump({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 120, 320)});
+    }
+    void TearDown() override {
+        gltest::platform().setInputObserver(nullptr);
+        gltest::platform().setLifecycleObserver(nullptr);
+        pump({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, gltest::kWidth, gltest::kHeight)});
+        InputRecorder::TearDown();
+    }
+};
+
+TEST_F(ObservedPlatform, TheInputObserverSeesWhatTheDirectorTookAtTheSameViewPoints) {
+    std::vector<std::string> observed;
+    gltest::platform().setInputObserver(
+        [&observed](const PlatformInput& input) { observed.push_back(observedLine(input)); });
+    pump({mouseButton(SDL_MOUSEBUTTONDOWN, 60, 160), mouseMotion(30, 120),
+          finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f), finger(SDL_FINGERUP, 77, 0.5f, 0.5f),
+          windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), mouseButton(SDL_MOUSEBUTTONUP, 60, 160)});
+    pump({finger(SDL_FINGERDOWN, 5, 1.0f, 0.75f), finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f),
+          finger(SDL_FINGERMOTION, 6, 0.25f, 0.5f), finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f),
+          finger(SDL_FINGERUP, 5, 0.5f, 0.5f), finger(SDL_FINGERUP, 6, 0.25f, 0.5f)});
+    pump({key(SDL_KEYDOWN, SDLK_ESCAPE), key(SDL_KEYDOWN, SDLK_ESCAPE, true),
+          key(SDL_KEYUP, SDLK_ESCAPE)});
+    EXPECT_EQ(heard, (std::vector<std::string>{"began 0 (120, 160)", "moved 0 (60, 80)",
+                                               "cancelled 0 (60, 80)", "began 1 (240, 320)",
+                                               "moved 1 (120, 160)", "ended 1 (120, 160)",
+                                               "key down 6", "key up 6"}));
+    EXPECT_EQ(observed, heard);
+}
+
+TEST_F(ObservedPlatform, TheLifecycleObserverHearsMinimisingAndTheAppLeaving) {
+    std::vector<LifecycleChange> changes;
+    gltest::platform().setLifecycleObserver(
+        [&changes](LifecycleChange change) { changes.push_back(change); });
+    SDL_Event leaving{}, back{};
+    leaving.type = SDL_APP_WILLENTERBACKGROUND;
+    back.type = SDL_APP_DIDENTERFOREGROUND;
+    pump({windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+          windowEvent(SDL_WINDOWEVENT_RESTORED), leaving, back});
+    using enum LifecycleChange;
+    EXPECT_EQ(changes,
+              (std::vector<LifecycleChange>{Background, Foreground, Background, Foreground}));
+
+    gltest::platform().setLifecycleObserver(nullptr);
+    pump({windowEvent(SDL_WINDOWEVENT_MINIMIZED)});
+    EXPECT_EQ(changes.size(), 4u);
 }
 
 class Input : public InputRecorder {
