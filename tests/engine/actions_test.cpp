@@ -13,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/Counted.h"
+#include "tests/engine/RunningNodeTest.h"
 #include "tests/support/HeadlessApp.h"
 
 using namespace eng;
@@ -23,33 +24,12 @@ namespace {
 
 constexpr double k60fps = HeadlessApp::kFrame;
 
-// A running scene with one node; frames are numbered from 1, the first frame
-// after the action was run.
-class ActionTest : public ::testing::Test {
+class ActionTest : public engine_test::RunningNodeTest<CountedNode> {
 protected:
-    ActionTest() {
-        scene_ = Scene::create();
-        app_.director().runWithScene(scene_);
-        app_.stepFrames(1, 0);
-        node_ = CountedNode::create();
-        scene_->addChild(node_);
-    }
-
-    void run(int frames, double dt = k60fps) {
-        for (int i = 0; i < frames; ++i) {
-            ++frame_;
-            app_.director().drawFrame(dt);
-        }
-    }
     // A call back that writes down the frame it runs on.
     CallFunc* mark(std::vector<int>& log) {
         return CallFunc::create([this, &log] { log.push_back(frame_); });
     }
-
-    HeadlessApp app_;
-    Scene* scene_ = nullptr;
-    Node* node_ = nullptr;
-    int frame_ = 0;
 };
 
 // --- timing ---------------------------------------------------------------------------------

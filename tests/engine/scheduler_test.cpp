@@ -4,6 +4,7 @@
 
 #include "engine/nodes/Scene.h"
 #include "tests/engine/Counted.h"
+#include "tests/engine/RunningNodeTest.h"
 #include "tests/support/HeadlessApp.h"
 
 using namespace eng;
@@ -14,31 +15,11 @@ namespace {
 
 constexpr double k60fps = HeadlessApp::kFrame;
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public engine_test::RunningNodeTest<Node> {
 protected:
-    SchedulerTest() {
-        scene_ = Scene::create();
-        app_.director().runWithScene(scene_);
-        app_.stepFrames(1, 0);
-        node_ = Node::create();
-        scene_->addChild(node_);
-    }
-
-    // Frames are numbered from 1, the first frame after scheduling.
-    void run(int frames, double dt = k60fps) {
-        for (int i = 0; i < frames; ++i) {
-            ++frame_;
-            app_.director().drawFrame(dt);
-        }
-    }
     std::function<void(float)> logTo(std::vector<int>& calls) {
         return [this, &calls](float) { calls.push_back(frame_); };
     }
-
-    HeadlessApp app_;
-    Scene* scene_ = nullptr;
-    Node* node_ = nullptr;
-    int frame_ = 0;
 };
 
 TEST_F(SchedulerTest, CallsFollowIntervalRepeatAndDelay) {
