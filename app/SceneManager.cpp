@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "app/InterfaceJNI.h"
-#include "app/SceneNames.h"
-#include "app/StandInScene.h"
+#include "scenes/common/SceneNames.h"
+#include "scenes/common/StandInScene.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "scenes/sorting/CollectToolScreen.h"

@@ -12,7 +12,7 @@
 
 #include "app/DataFolder.h"
 #include "app/NativeEntry.h"
-#include "app/SceneNames.h"
+#include "scenes/common/SceneNames.h"
 #include "engine/audio/SdlAudioPlayer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"

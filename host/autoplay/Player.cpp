@@ -1,6 +1,6 @@
 #include "host/autoplay/Player.h"
 
-#include "app/SceneNames.h"
+#include "scenes/common/SceneNames.h"
 #include "engine/director/Director.h"
 
 namespace autoplay {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <algorithm>
 #include "app/InterfaceJNI.h"
 #include "app/SceneManager.h"
 #include "engine/actions/Compound.h"
@@ -12,6 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/services/AudioPlayer.h"
 #include "engine/services/SettingsStore.h"
+#include "scenes/common/KitActions.h"
 
 using eng::Director;
 using eng::Vec2;
@@ -49,7 +51,7 @@ constexpr std::array<const char*, 24> kPraiseVoices = {"awesome.mp3",
 
 SceneKit::SceneKit() : winSize(Director::instance().getWinSize()) {}
 
-bool SceneKit::initKit() {
+bool SceneKit::init() {
     if (!eng::Layer::init()) return false;
     touchListener = eng::TouchesListener::create();
     if (!touchListener) return false;
@@ -61,20 +63,29 @@ bool SceneKit::initKit() {
     factorX = winSize.width / kDesignWidth;
     factorY = winSize.height / kDesignHeight;
     factorMin = factorX < factorY ? factorX : factorY;
+
+    if (!build()) return false;
+    finishKit();
     return true;
 }
 
-void SceneKit::finishKit(Banner banner, std::function<void()> onBackKey) {
-    onBackKey_ = onBackKey ? std::move(onBackKey) : [] { SceneManager::OnGoBack(); };
+void SceneKit::finishKit() {
+    if (!style.onBackKey) style.onBackKey = [] { SceneManager::OnGoBack(); };
     auto* keys = eng::KeyListener::create();
     keys->onKeyReleased = [this](int keyCode) {
-        if (keyCode == eng::kKeyBack) onBackKey_();
+        if (keyCode == eng::kKeyBack) style.onBackKey();
     };
     Director::instance().eventDispatcher().addListener(keys, this);
-    if (banner == Banner::Show)
+    if (style.banner == Banner::Show)
         InterfaceJNI::BannerShow_Header();
     else
         InterfaceJNI::BannerHide();
+}
+
+void SceneKit::onExit() {
+    // A scene that leaves the screen takes its endless sounds with it.
+    stopAllLoops();
+    eng::Layer::onExit();
 }
 
 Vec2 SceneKit::GetPositionMin(Vec2 point) const {
@@ -85,6 +96,8 @@ Vec2 SceneKit::GetPositionMin_1(Vec2 point) const {
     const float offset = factorX > factorMin ? (factorX - factorMin) * style.offsetK : 0.0f;
     return {point.x * factorMin + offset, point.y * factorMin};
 }
+
+// --- sound ---------------------------------------------------------------------
 
 void SceneKit::CallSound(const std::string& file) {
     Director::instance().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
@@ -104,6 +117,26 @@ void SceneKit::RandomSound() {
     settings.setInteger("RandomSound", (n + 1) % static_cast<int>(kPraiseVoices.size()));
 }
 
+unsigned SceneKit::playLoop(const std::string& file) {
+    const unsigned id = Director::instance().audio().playEffect(file, true, 1.0f, 0.0f, 1.0f);
+    if (id != 0) loops_.push_back(id);
+    return id;
+}
+
+void SceneKit::stopLoop(unsigned id) {
+    const auto it = std::find(loops_.begin(), loops_.end(), id);
+    if (it == loops_.end()) return;
+    loops_.erase(it);
+    Director::instance().audio().stopEffect(id);
+}
+
+void SceneKit::stopAllLoops() {
+    for (const unsigned id : loops_) Director::instance().audio().stopEffect(id);
+    loops_.clear();
+}
+
+// --- particles -----------------------------------------------------------------
+
 void SceneKit::CallPartical(Vec2 point, const std::string& file) {
     lastParticle = burst(this, point, file, style.particle);
 }
@@ -120,19 +153,82 @@ eng::ParticleSystem* SceneKit::burst(eng::Node* parent, Vec2 point, const std::s
     parent->addChild(particles, how.zOrder);
     particles->setPosition(point);
     particles->setScale(how.scaleByFactorMin ? factorMin : 1.0f);
-    particles->runAction(
-        eng::Sequence::create({eng::DelayTime::create(how.lifetime), eng::RemoveSelf::create()}));
+    // The burst lets go of lastParticle as it takes itself away, so the
+    // pointer never outlives it.
+    particles->runAction(kit::sequence({kit::wait(how.lifetime), kit::call([this, particles] {
+                                            if (lastParticle == particles) lastParticle = nullptr;
+                                        }),
+                                        kit::removeSelf()}));
     return particles;
 }
 
+// --- touches -------------------------------------------------------------------
+
 void SceneKit::TouchEnable(bool enabled) {
     if (touchListener) touchListener->setEnabled(enabled);
+}
+
+bool SceneKit::touchEnabled() const {
+    return touchListener && touchListener->isEnabled();
 }
 
 Vec2 SceneKit::layerPointOf(const std::vector<eng::Touch*>& touches) const {
     const Vec2 gl = Director::instance().convertToGL(touches.front()->getLocationInView());
     return convertToNodeSpace(gl);
 }
+
+bool SceneKit::tapBackButton(Vec2 layerPoint) {
+    if (!backButton || !backButton->isVisible() ||
+        !backButton->getBoundingBox().containsPoint(layerPoint))
+        return false;
+    goBack();
+    return true;
+}
+
+void SceneKit::goBack() {
+    CallSound("MenuOpen.mp3");
+    SceneManager::OnGoBack();
+}
+
+// --- the story's next gesture --------------------------------------------------
+
+void SceneKit::awaitGesture(const Gesture& gesture) {
+    gesture_ = gesture;
+    ++gestureSerial_;
+}
+
+void SceneKit::awaitGesture(const Gesture& gesture, eng::Node* hand, const HandMove& move) {
+    awaitGesture(gesture);
+    moveHand(hand, move);
+}
+
+void SceneKit::handOff(const std::function<void()>& next) {
+    if (handedOff_) return;
+    handedOff_ = true;
+    awaitGesture(Gesture::none());
+    next();
+}
+
+void SceneKit::moveHand(eng::Node* hand, const HandMove& move) {
+    if (!hand) return;
+    hand->stopActionByTag(kit::kHandMoveKey);
+    hand->setPosition(move.from);
+    eng::Action* cycle =
+        move.style == HandMove::Style::Bob
+            ? kit::forever({kit::show(), kit::moveTo(move.seconds, move.to),
+                            kit::moveTo(move.seconds, move.from)})
+            : kit::forever({kit::show(), kit::moveTo(move.seconds, move.to), kit::hide(),
+                            kit::call([hand, from = move.from] { hand->setPosition(from); })});
+    hand->runAction(kit::keyed(kit::kHandMoveKey, cycle));
+}
+
+void SceneKit::hideHand(eng::Node* hand) {
+    if (!hand) return;
+    hand->stopActionByTag(kit::kHandMoveKey);
+    hand->setVisible(false);
+}
+
+// --- building blocks -----------------------------------------------------------
 
 eng::Sprite* SceneKit::addSprite(eng::Node* parent, const std::string& file, Vec2 position,
                                  float scale, int zOrder) {
@@ -157,17 +253,6 @@ eng::Sprite* SceneKit::addBannerPlaceholder() {
 }
 
 eng::Sprite* SceneKit::addBackButton(Vec2 designPoint, int zOrder) {
-    return addSprite(this, "bt_EXT.png", GetPositionMin(designPoint), factorMin, zOrder);
-}
-
-void SceneKit::goBack() {
-    CallSound("MenuOpen.mp3");
-    SceneManager::OnGoBack();
-}
-
-void SceneKit::bobBetween(eng::Node* node, Vec2 a, Vec2 b, double seconds) {
-    node->stopAllActions();
-    node->setPosition(a);
-    node->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        {eng::Show::create(), eng::MoveTo::create(seconds, b), eng::MoveTo::create(seconds, a)})));
+    backButton = addSprite(this, "bt_EXT.png", GetPositionMin(designPoint), factorMin, zOrder);
+    return backButton;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "scenes/common/Gesture.h"
 
 namespace eng {
 class ParticleSystem;
@@ -15,32 +17,52 @@ class Touch;
 }  // namespace eng
 
 // How a scene's particle bursts are made: z-order under their parent, scale
-// (factorMin or 1) and the seconds before the burst is taken away.
+// (factorMin or 1) and the seconds before the burst is taken away. Written
+// with named fields: {.zOrder = 500, .lifetime = 2.0}.
 struct BurstStyle {
     int zOrder = 50;
     bool scaleByFactorMin = true;
     double lifetime = 3.0;
 };
 
-// What every scene layer shares: design-canvas scaling, sounds, the praise
-// voice rotation, particle bursts, touch gating, the back key and the back
-// button. A scene derives from it, sets its own values in `style` and builds
-// itself between initKit() and finishKit().
+// How the pointing hand moves for a gesture, in its parent's coordinates:
+// Bob goes from `from` to `to` and back; Glide goes from `from` to `to`,
+// vanishes and starts again.
+struct HandMove {
+    enum class Style { Bob, Glide };
+    eng::Vec2 from;
+    eng::Vec2 to;
+    double seconds = 0.4;
+    Style style = Style::Bob;
+};
+
+// What every scene layer shares: design-canvas scaling, sounds and sound
+// loops, the praise voice rotation, particle bursts, touch gating, the back
+// key and the back button, the published gesture with its pointing hand and
+// the once-only hand-off. A scene derives from it, sets its own values in
+// `style` and builds itself in build(); the kit's init runs the three parts
+// in their order (kit start, scene build, kit finish), so no scene can
+// forget its back key or banner call.
 class SceneKit : public eng::Layer {
 public:
     // Builds a scene layer without throwing; null when its init fails.
-    template <class T>
-    static T* createLayer() {
-        return eng::makeAutoreleased<T>();
+    template <class T, class... Args>
+    static T* createLayer(Args&&... args) {
+        return eng::makeAutoreleased<T>(std::forward<Args>(args)...);
     }
-    // A new scene holding a new layer of type T (an empty scene if it fails).
+    // A new scene holding a new layer of type T; null when the layer fails,
+    // so a failed scene never replaces a working one.
     template <class T>
     static eng::Scene* createSceneWith() {
+        T* layer = T::create();
+        if (!layer) return nullptr;
         eng::Scene* scene = eng::Scene::create();
-        if (scene)
-            if (T* layer = T::create()) scene->addChild(layer);
+        if (scene) scene->addChild(layer);
         return scene;
     }
+
+    // Kit start, the scene's build(), kit finish.
+    bool init() final;
 
     // --- design canvas (640 x 1136, origin bottom left) ----------------------
     eng::Size winSize;
@@ -60,15 +82,44 @@ public:
     void CallSound(const std::string& file);
     // Alternates the particle sound with the next of the 24 praise voices.
     void RandomSound();
+    // Starts an endless effect; it stops by stopLoop or when the scene
+    // leaves the screen (hand-off, back, pop), whichever comes first.
+    unsigned playLoop(const std::string& file);
+    void stopLoop(unsigned id);
+    void stopAllLoops();
+    const std::vector<unsigned>& runningLoops() const { return loops_; }
 
     // --- particles ---------------------------------------------------------------
     void CallPartical(eng::Vec2 point, const std::string& file);
     void CallParticalSmock(eng::Vec2 point, const std::string& file);
+    // The newest burst; null again once that burst has taken itself away.
     eng::ParticleSystem* lastParticle = nullptr;
 
     // --- touches -------------------------------------------------------------------
     void TouchEnable(bool enabled);
+    bool touchEnabled() const;
     eng::TouchesListener* touchListener = nullptr;
+    // The back button (null in scenes without one).
+    eng::Sprite* backButton = nullptr;
+
+    // --- the story's next gesture ------------------------------------------------
+    // Publishes what the story waits for; with a hand, also shows the hand
+    // moving as given (any earlier hand move on it stops, its other actions
+    // go on).
+    void awaitGesture(const Gesture& gesture);
+    void awaitGesture(const Gesture& gesture, eng::Node* hand, const HandMove& move);
+    const Gesture& awaitedGesture() const { return gesture_; }
+    // Counts publications, so a player can tell a new gesture from a repeated one.
+    std::uint64_t gestureSerial() const { return gestureSerial_; }
+
+    // Runs the hand-off to the next scene once; later calls do nothing.
+    void handOff(const std::function<void()>& next);
+    bool hasHandedOff() const { return handedOff_; }
+
+    // The pointing hand: shown and moving as given, or stopped and hidden.
+    // Only the hand's own move is keyed, so a pulse on the same node goes on.
+    static void moveHand(eng::Node* hand, const HandMove& move);
+    static void hideHand(eng::Node* hand);
 
 protected:
     SceneKit();
@@ -79,18 +130,21 @@ protected:
         BurstStyle particle;               // CallPartical, on the layer
         BurstStyle smoke{50, false, 1.5};  // CallParticalSmock, on smokeParent
         eng::Node* smokeParent = nullptr;
+        Banner banner = Banner::Show;     // the host call that ends creation
+        std::function<void()> onBackKey;  // unset: ask the host to go back
     };
     Style style;
 
-    // Creation-time init, first half: the engine layer, the touch listener and
-    // the scale factors.
-    bool initKit();
-    // Second half: the back-key listener and the host banner call. The play
-    // scenes' back key asks the host to go back.
-    void finishKit(Banner banner, std::function<void()> onBackKey = {});
+    // The scene's own creation: sprites, labels, actions.
+    virtual bool build() = 0;
+
+    void onExit() override;
 
     // The first touch of a list in this layer's coordinates.
     eng::Vec2 layerPointOf(const std::vector<eng::Touch*>& touches) const;
+    // A touch that began on the visible back button plays "MenuOpen.mp3" and
+    // asks the host to go back; true when it did.
+    bool tapBackButton(eng::Vec2 layerPoint);
 
     // --- building blocks ---------------------------------------------------------
     // A picture added to `parent` at a point already in parent coordinates.
@@ -100,16 +154,19 @@ protected:
     eng::Sprite* addFullScreen(const std::string& file, int zOrder = 0);
     // The banner placeholder that leaves room for the host's banner.
     eng::Sprite* addBannerPlaceholder();
-    // "bt_EXT.png" at a design point, scale factorMin.
+    // "bt_EXT.png" at a design point, scale factorMin; it becomes backButton.
     eng::Sprite* addBackButton(eng::Vec2 designPoint, int zOrder);
     // Plays "MenuOpen.mp3" and asks the host to go back.
     void goBack();
-    // Forever: show, move to b over t, back to a over t, after placing at a.
-    static void bobBetween(eng::Node* node, eng::Vec2 a, eng::Vec2 b, double seconds);
     // A burst on `parent` at `point` (parent coordinates) in the given style.
     eng::ParticleSystem* burst(eng::Node* parent, eng::Vec2 point, const std::string& file,
                                const BurstStyle& how);
 
 private:
-    std::function<void()> onBackKey_;
+    void finishKit();
+
+    Gesture gesture_;
+    std::uint64_t gestureSerial_ = 0;
+    bool handedOff_ = false;
+    std::vector<unsigned> loops_;
 };

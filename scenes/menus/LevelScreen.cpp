@@ -14,8 +14,8 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
+#include "scenes/common/Unstretch.h"
 #include "scenes/menus/MainMenu.h"
-#include "scenes/menus/Unstretch.h"
 
 using eng::Action;
 
@@ -88,13 +88,13 @@ eng::Scene* LevelScreen::createScene() {
     return createSceneWith<LevelScreen>();
 }
 
-bool LevelScreen::init() {
-    if (!initKit()) return false;
+bool LevelScreen::build() {
+    style.banner = Banner::Hide;
+    style.onBackKey = [this] { Click_Back_SP(nullptr); };
     addFullScreen("Level_Bg.png");
     addBackMenu();
     addLevelList();
     showFirstVisitOrRestore();
-    finishKit(Banner::Hide, [this] { Click_Back_SP(nullptr); });
     return true;
 }
 

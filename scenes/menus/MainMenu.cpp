@@ -12,8 +12,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/services/AudioPlayer.h"
 #include "engine/services/SettingsStore.h"
+#include "scenes/common/Unstretch.h"
 #include "scenes/menus/LevelScreen.h"
-#include "scenes/menus/Unstretch.h"
 
 using eng::Action;
 using eng::Vec2;
@@ -97,8 +97,9 @@ eng::Scene* MainMenu::createScene() {
     return createSceneWith<MainMenu>();
 }
 
-bool MainMenu::init() {
-    if (!initKit()) return false;
+bool MainMenu::build() {
+    style.banner = Banner::Hide;
+    style.onBackKey = [] { eng::Director::instance().end(); };
     style.particle = {50, true, 3.0};
 
     addFullScreen("MainScreen_bg.png");
@@ -107,7 +108,6 @@ bool MainMenu::init() {
     addTable();
     addSettingsPopup();
     applyStoredSettings();
-    finishKit(Banner::Hide, [] { eng::Director::instance().end(); });
     return true;
 }
 

@@ -18,7 +18,7 @@ public:
     static MainMenu* create();
     static eng::Scene* createScene();
 
-    bool init() override;
+    bool build() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;

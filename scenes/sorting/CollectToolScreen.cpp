@@ -10,6 +10,7 @@
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
 #include "engine/services/AudioPlayer.h"
+#include "scenes/common/KitActions.h"
 
 using eng::Vec2;
 
@@ -76,7 +77,7 @@ std::string shadowOf(const std::string& picture) {
 }
 
 eng::Action* pulse(float low, float high) {
-    return eng::Sequence::create({eng::ScaleTo::create(0.2, low), eng::ScaleTo::create(0.2, high)});
+    return kit::pulse(0.2, low, high);
 }
 }  // namespace
 
@@ -94,20 +95,18 @@ eng::Scene* CollectToolScreen::createScene() {
     return createSceneWith<CollectToolScreen>();
 }
 
-bool CollectToolScreen::init() {
-    if (!initKit()) return false;
+bool CollectToolScreen::build() {
     style.offsetK = 616;
 
     addBannerPlaceholder();
     eng::Director::instance().audio().stopAllEffects();
     addFullScreen("Collect_ToolsScreen_bg.png");
-    backButton = addBackButton({65, 981}, 1000);
+    addBackButton({65, 981}, 1000);
     addBox();
     addTray();
 
-    step = 200;
+    step = kStart;
     runAction(eng::CallFunc::create(this, &CollectToolScreen::HandMoveCall));
-    finishKit(Banner::Show);
     return true;
 }
 
@@ -162,50 +161,55 @@ void CollectToolScreen::addTray() {
 void CollectToolScreen::HandMoveCall() {
     TouchEnable(true);
     if (const int slot = slotOfStep(step); slot >= 0) {
-        const Vec2 m = slotMarkers[static_cast<std::size_t>(slot)]->getPosition();
-        if (step == 6) {
-            bobBetween(plateHand, {m.x + 35 * factorMin, m.y + 60 * factorMin},
-                       {m.x, m.y + 60 * factorMin}, 0.35);
-        } else {
-            bobBetween(plateHand, {m.x + 25, m.y + 60}, {m.x + 60, m.y + 60},
-                       step == 1 ? 0.4 : 0.35);
-        }
+        // A tool is on its way: the tray hand shows its silhouette.
+        const auto i = static_cast<std::size_t>(slot);
+        const Vec2 m = slotMarkers[i]->getPosition();
+        const HandMove move =
+            step == 6
+                ? HandMove{{m.x + 35 * factorMin, m.y + 60 * factorMin},
+                           {m.x, m.y + 60 * factorMin},
+                           0.35}
+                : HandMove{{m.x + 25, m.y + 60}, {m.x + 60, m.y + 60}, step == 1 ? 0.4 : 0.35};
+        awaitGesture(Gesture::drag(boxToolOfSlot(i), slotMarkers[i]), plateHand, move);
         return;
     }
     switch (step) {
-        case 200:
-            step = 201;
-            bobBetween(boxHand, {480, 95}, {480, 155}, 0.4);
+        case kStart:
+            step = kAwaitBoxOpen;
+            awaitGesture(Gesture::tap(toolBox), boxHand, {{480, 95}, {480, 155}, 0.4});
             return;
-        case -1:
+        case kNextLongTool:
             // The next long tool, but only while the tray is where its slots are.
             if (toolPlate->getPositionY() == kTrayWorkY * factorY) {
                 for (std::size_t slot = 0; slot < kLongTools; ++slot) {
-                    const eng::Sprite* tool = boxTools[slot];
+                    eng::Sprite* tool = boxTools[slot];
                     if (!tool->isVisible()) continue;
                     const Vec2 t = tool->getPosition();
-                    bobBetween(boxHand, {t.x + 70, t.y + 60}, {t.x + 30, t.y + 60}, 0.4);
+                    awaitGesture(Gesture::drag(tool, slotMarkers[slot]), boxHand,
+                                 {{t.x + 70, t.y + 60}, {t.x + 30, t.y + 60}, 0.4});
                     return;
                 }
             }
             [[fallthrough]];
-        case -2:
-            if (const eng::Sprite* pin = boxToolOfSlot(kRollingPin); pin->isVisible()) {
+        case kNextLyingTool:
+            if (eng::Sprite* pin = boxToolOfSlot(kRollingPin); pin->isVisible()) {
                 const Vec2 t = pin->getPosition();
-                bobBetween(boxHand, t, {t.x, t.y + 60 * factorMin}, 0.4);
+                awaitGesture(Gesture::drag(pin, slotMarkers[kRollingPin]), boxHand,
+                             {t, {t.x, t.y + 60 * factorMin}, 0.4});
                 return;
             }
-            step = 100;
-            toolPlate->runAction(eng::Sequence::create(
-                {eng::DelayTime::create(0.5), eng::MoveTo::create(0.4, GetPositionMin({1060, 730})),
-                 eng::CallFunc::create(this, &CollectToolScreen::HandMoveCall)}));
+            step = kClosingHint;
+            awaitGesture(Gesture::none());
+            toolPlate->runAction(
+                kit::sequence({kit::wait(0.5), kit::moveTo(0.4, GetPositionMin({1060, 730})),
+                               kit::call(this, &CollectToolScreen::HandMoveCall)}));
             return;
-        case 100:
-            step = 101;
-            bobBetween(boxHand, {500, 700}, {500, 730}, 0.3);
+        case kClosingHint:
+            step = kAwaitBoxClose;
+            awaitGesture(Gesture::tap(toolBox), boxHand, {{500, 700}, {500, 730}, 0.3});
             return;
-        case 102:
-            SceneManager::OnMatchAndShadow();
+        case kBoxClosed:
+            handOff(&SceneManager::OnMatchAndShadow);
             return;
         default:
             return;
@@ -213,11 +217,11 @@ void CollectToolScreen::HandMoveCall() {
 }
 
 void CollectToolScreen::Tools_Ended() {
-    step = -1;
+    step = kNextLongTool;
 }
 
 void CollectToolScreen::Tools_Ended_2() {
-    step = -2;
+    step = kNextLyingTool;
 }
 
 void CollectToolScreen::BoxOpen() {
@@ -253,28 +257,25 @@ void CollectToolScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) 
 }
 
 void CollectToolScreen::TouchOnSprite() {
-    if (backButton->isVisible() && backButton->getBoundingBox().containsPoint(touchPoint)) {
-        goBack();
-        return;
-    }
+    if (tapBackButton(touchPoint)) return;
     const bool onBox = toolBox->isVisible() && toolBox->getBoundingBox().containsPoint(touchPoint);
-    if (onBox && step == 201) {
-        step = -1;
+    if (onBox && step == kAwaitBoxOpen) {
+        step = kNextLongTool;
+        awaitGesture(Gesture::none());
         stopHands();
         CallSound(kBoxSound);
         BoxOpen();
         return;
     }
     if (pickTool()) return;
-    if (onBox && step == 101) {
+    if (onBox && step == kAwaitBoxClose) {
         for (std::size_t decoy : kDecoys) boxTools[decoy]->setVisible(false);
         stopHands();
-        step = 102;
+        step = kBoxClosed;
+        awaitGesture(Gesture::none());
         CallSound(kBoxSound);
         toolBox->setTexture(kClosedBox);
-        boxHand->runAction(
-            eng::Sequence::create({eng::DelayTime::create(1),
-                                   eng::CallFunc::create(this, &CollectToolScreen::HandMoveCall)}));
+        boxHand->runAction(kit::after(1, [this] { HandMoveCall(); }));
     }
 }
 
@@ -290,6 +291,7 @@ bool CollectToolScreen::pickTool() {
         plateTools[slot]->setVisible(true);
         toolShadows[slot]->setVisible(true);
         plateTools[slot]->setPosition(plateTouchPoint);
+        dragging.pick(plateTools[slot], dragProbe);
         pulseCopy(slot);
         stopHands();
         step = kToolSteps[slot];
@@ -299,23 +301,23 @@ bool CollectToolScreen::pickTool() {
     return false;
 }
 
+// Only the tool the finger picked follows it, and only onto its own silhouette.
 void CollectToolScreen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     const int slot = slotOfStep(step);
-    if (slot < 0) return;
+    if (slot < 0 || !dragging.carrying()) return;
     updateTouchPoints(touches);
     const auto i = static_cast<std::size_t>(slot);
-    plateTools[i]->setPosition(plateTouchPoint);
-    dragProbe->setPosition(plateTouchPoint);
-    if (dragProbe->getBoundingBox().intersectsRect(slotMarkers[i]->getBoundingBox())) dropTool(i);
+    if (dragging.follow(plateTouchPoint, {slotMarkers[i]}) == 0) dropTool(i);
 }
 
 // The dragged copy reached its own slot: it snaps in with a sparkle and praise.
 void CollectToolScreen::dropTool(std::size_t i) {
     pulseCopy(i);
     step = 10 * kToolSteps[i];
+    awaitGesture(Gesture::none());
     dragProbe->setPosition(100001, 1000);
     const Vec2 at = slotMarkers[i]->getPosition();
-    plateTools[i]->setPosition(at);
+    dragging.snapTo(at);
     CallPartical_T(at, "explosion_0.plist");
     RandomSound();
     TouchEnable(false);
@@ -340,26 +342,22 @@ void CollectToolScreen::dropTool(std::size_t i) {
     }
 }
 
-// Lifting the finger on a copy that was not dropped puts the tool back in the box.
+// Lifting the finger before the tool reached its silhouette puts it back in the box.
 void CollectToolScreen::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
     updateTouchPoints(touches);
-    for (std::size_t slot = 0; slot < kToolSteps.size(); ++slot) {
-        eng::Sprite* copy = plateTools[slot];
-        if (!copy->isVisible() || toolShadows[slot]->getOpacity() == 0 ||
-            !copy->getBoundingBox().containsPoint(plateTouchPoint))
-            continue;
-        toolShadows[slot]->setVisible(false);
-        copy->setVisible(false);
-        boxToolOfSlot(slot)->setVisible(true);
-        return;
-    }
+    const int slot = slotOfStep(step);
+    if (slot < 0 || !dragging.carrying()) return;
+    const auto i = static_cast<std::size_t>(slot);
+    dragging.drop();
+    toolShadows[i]->setVisible(false);
+    plateTools[i]->setVisible(false);
+    boxToolOfSlot(i)->setVisible(true);
+    awaitGesture(Gesture::drag(boxToolOfSlot(i), slotMarkers[i]));
 }
 
 void CollectToolScreen::stopHands() {
-    for (eng::Sprite* hand : {plateHand, boxHand}) {
-        hand->stopAllActions();
-        hand->setVisible(false);
-    }
+    hideHand(plateHand);
+    hideHand(boxHand);
 }
 
 void CollectToolScreen::pulseCopy(std::size_t slot) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/nodes/Sprite.h"
+#include "scenes/common/DragAndDrop.h"
 #include "scenes/common/SceneKit.h"
 
 namespace eng {
@@ -22,7 +23,7 @@ public:
     static CollectToolScreen* create();
     static eng::Scene* createScene();
 
-    bool init() override;
+    bool build() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
@@ -42,8 +43,17 @@ public:
     // i of plateTools, toolShadows and slotMarkers belongs to kToolSteps[i].
     static constexpr std::array<int, 5> kToolSteps{1, 2, 3, 4, 6};
 
-    // 200 start, 201 box tap awaited, -1/-2 next hint, k dragging tool k,
-    // 10 k tool k placed, 100/101 closing hint, 102 box closed.
+    // The story's steps; besides these, step k while tool k is dragged and
+    // 10 k once it is placed (k from kToolSteps).
+    enum Step : int32_t {
+        kStart = 200,
+        kAwaitBoxOpen = 201,
+        kNextLongTool = -1,
+        kNextLyingTool = -2,
+        kClosingHint = 100,
+        kAwaitBoxClose = 101,
+        kBoxClosed = 102,
+    };
     int32_t step = 0;
     eng::Sprite* toolBox = nullptr;
     // By picture: Tools_4, Tools_5, Tools_7, Tools_6, Tools_8, Tools_2, Tools_1, Tools_3.
@@ -59,11 +69,12 @@ public:
     eng::Sprite* dragProbe = nullptr;
     eng::Sprite* plateHand = nullptr;
     eng::Sprite* boxHand = nullptr;
-    eng::Sprite* backButton = nullptr;
     // Where the current touch is, in layer, box and tray coordinates.
     eng::Vec2 touchPoint;
     eng::Vec2 boxTouchPoint;
     eng::Vec2 plateTouchPoint;
+    // The copy the finger carries, from the tool it picked in the box.
+    DragAndDrop dragging;
 
     // Index into the arrays above of the tool collected at step k, or -1.
     static int slotOfStep(int k);

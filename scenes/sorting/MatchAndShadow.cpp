@@ -63,8 +63,7 @@ eng::Scene* MatchAndShadow::createScene() {
     return createSceneWith<MatchAndShadow>();
 }
 
-bool MatchAndShadow::init() {
-    if (!initKit()) return false;
+bool MatchAndShadow::build() {
     style.particle = {50, true, 2.95};
 
     addBannerPlaceholder();
@@ -72,7 +71,7 @@ bool MatchAndShadow::init() {
     curtain->setOpacity(180);
     curtain->setVisible(false);
     background = addFullScreen("MatchTheShadow_Bottom_panel.png");
-    backButton = addBackButton({55, 981}, 0);
+    addBackButton({55, 981}, 0);
     // Far off screen and transparent: only the first drag replaces it.
     dragSprite =
         addSprite(this, kPlaceholder, GetPositionMin({3205, 790350}), factorMin * kMarkerScale);
@@ -83,7 +82,6 @@ bool MatchAndShadow::init() {
     tray = addSprite(this, "MatchTheShadow_panel.png", GetPositionMin({320, 128}), factorMin);
 
     Load_data();
-    finishKit(Banner::Show);
     return true;
 }
 
@@ -201,10 +199,7 @@ void MatchAndShadow::completeStage() {
 
 void MatchAndShadow::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     const Vec2 layerPoint = layerPointOf(touches);
-    if (backButton->isVisible() && backButton->getBoundingBox().containsPoint(layerPoint)) {
-        goBack();
-        return;
-    }
+    if (tapBackButton(layerPoint)) return;
     pickObject(layerPoint, tray->convertToNodeSpace(convertToWorldSpace(layerPoint)));
 }
 

@@ -19,7 +19,7 @@ public:
     static MatchAndShadow* create();
     static eng::Scene* createScene();
 
-    bool init() override;
+    bool build() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
@@ -38,7 +38,6 @@ public:
     std::vector<int> stagesPlayed;
     eng::Sprite* curtain = nullptr;
     eng::Sprite* background = nullptr;
-    eng::Sprite* backButton = nullptr;
     eng::Sprite* tray = nullptr;
     // The copy under the finger (tag k while object k is dragged).
     eng::Sprite* dragSprite = nullptr;

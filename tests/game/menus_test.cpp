@@ -10,7 +10,7 @@
 
 #include "app/GameState.h"
 #include "app/SceneManager.h"
-#include "app/SceneNames.h"
+#include "scenes/common/SceneNames.h"
 #include "engine/base/AffineTransform.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/StandInScene.h"
+#include "scenes/common/StandInScene.h"
 #include "host/autoplay/Player.h"
 #include "tests/support/GameHarness.h"
 

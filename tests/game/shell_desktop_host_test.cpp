@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/InterfaceJNI.h"
-#include "app/SceneNames.h"
-#include "app/StandInScene.h"
+#include "scenes/common/SceneNames.h"
+#include "scenes/common/StandInScene.h"
 #include "engine/base/Log.h"
 #include "host/DesktopHost.h"
 #include "host/ParentalGate.h"

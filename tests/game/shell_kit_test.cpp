@@ -16,11 +16,7 @@ namespace {
 class KitProbe : public SceneKit {
 public:
     static KitProbe* create() { return createLayer<KitProbe>(); }
-    bool init() override {
-        if (!initKit()) return false;
-        finishKit(Banner::Show);
-        return true;
-    }
+    bool build() override { return true; }
     void setOffsetK(float k) { style.offsetK = k; }
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override { touch(touches); }
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override { touch(touches); }

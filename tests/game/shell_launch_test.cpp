@@ -7,7 +7,7 @@
 
 #include "app/GameState.h"
 #include "app/NativeEntry.h"
-#include "app/SceneNames.h"
+#include "scenes/common/SceneNames.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/SceneManager.h"
-#include "app/SceneNames.h"
-#include "app/StandInScene.h"
+#include "scenes/common/SceneNames.h"
+#include "scenes/common/StandInScene.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "host/autoplay/Player.h"

@@ -12,13 +12,15 @@ class StandIn : public SceneKit {
 public:
     static StandIn* create(const std::string& sceneName);
     static eng::Scene* createScene(const std::string& sceneName);
-    using eng::Layer::init;
+    using SceneKit::init;
     bool init(const std::string& sceneName);
 
     const std::string& sceneName() const { return sceneName_; }
-    eng::Sprite* backButton = nullptr;
 
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+
+protected:
+    bool build() override;
 
 private:
     std::string sceneName_;

@@ -1,12 +1,12 @@
-#include "app/SceneNames.h"
+#include "scenes/common/SceneNames.h"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 
-#include "app/StandInScene.h"
 #include "engine/nodes/Scene.h"
+#include "scenes/common/StandInScene.h"
 
 std::string readableTypeName(const std::type_info& type) {
     int status = 0;
