@@ -2,14 +2,13 @@
 
 #include <functional>
 #include <memory>
-#include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/base/Types.h"
 
-namespace eng {
-class Layer;
-}
+class SceneKit;
 
 namespace autoplay {
 
@@ -25,23 +24,29 @@ public:
 };
 
 // Plays one scene. The player calls `play` once per frame while the scene is
-// on top and the finger has no gesture left to play; a solver inspects the
-// live scene graph (the layer's members) and, when it sees something to do,
-// queues finger gestures. It returns false once it has nothing more to do in
-// this scene.
+// on top and the finger has no gesture left to play; the solver looks at
+// what the scene shows and, when it sees something to do, queues finger
+// gestures. It returns false once it has nothing more to do in this scene.
+// Most scenes need none: the gesture player plays what they publish.
 class SceneSolver {
 public:
     virtual ~SceneSolver() = default;
-    virtual bool play(eng::Layer& layer, Finger& finger) = 0;
+    virtual bool play(SceneKit& scene, Finger& finger) = 0;
 };
 
 using SolverFactory = std::function<std::unique_ptr<SceneSolver>()>;
-// Registers the solver for the scene layer class `className`.
-void registerSolver(const std::string& className, SolverFactory factory);
-// A new solver for the scene layer class `className`, or null when none is registered.
-std::unique_ptr<SceneSolver> makeSolver(const std::string& className);
+void registerSolverFor(std::type_index scene, SolverFactory factory);
+// Registers the solver of scene layer class Scene: a renamed class is a
+// compile error here, not a scene without a solver at run time.
+template <class Scene>
+void registerSolver(SolverFactory factory) {
+    registerSolverFor(std::type_index(typeid(Scene)), std::move(factory));
+}
+// A new solver for the scene: the one registered for its class, else the
+// gesture player that plays what the scene publishes.
+std::unique_ptr<SceneSolver> makeSolver(const SceneKit& scene);
 
-// Registers every scene's solver (host/autoplay/Solvers.cpp, one line each).
+// Registers the solvers of the scenes that need their own (host/autoplay/Solvers.cpp).
 void registerSceneSolvers();
 
 // The level list entry (1 to 12) that the level list's solver opens: the
