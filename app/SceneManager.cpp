@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "app/InterfaceJNI.h"
-#include "scenes/common/SceneNames.h"
-#include "scenes/common/StandInScene.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "scenes/common/SceneNames.h"
+#include "scenes/common/StandInScene.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 

@@ -12,7 +12,6 @@
 
 #include "app/DataFolder.h"
 #include "app/NativeEntry.h"
-#include "scenes/common/SceneNames.h"
 #include "engine/audio/SdlAudioPlayer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -27,6 +26,7 @@
 #include "host/TraceWriter.h"
 #include "host/TracingServices.h"
 #include "host/autoplay/Player.h"
+#include "scenes/common/SceneNames.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "scenes/common/SceneNames.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Platform.h"
+#include "scenes/common/SceneNames.h"
 
 void SceneShots::afterFrame() {
     const eng::Director& director = eng::Director::instance();

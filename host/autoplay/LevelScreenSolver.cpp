@@ -27,7 +27,7 @@ public:
     static constexpr int kMaxDrags = 12;
     static constexpr float kStepPixels = 6;  // a slow drag, so the list hardly glides on
 
-    bool play(eng::Layer& layer, Finger& finger) override {
+    bool play(SceneKit& layer, Finger& finger) override {
         auto* list = dynamic_cast<LevelScreen*>(&layer);
         const int entry = wantedLevelEntry();
         if (!list || entry < 1 || entry > LevelScreen::kEntries) return false;

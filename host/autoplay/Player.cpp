@@ -1,7 +1,8 @@
 #include "host/autoplay/Player.h"
 
-#include "scenes/common/SceneNames.h"
 #include "engine/director/Director.h"
+#include "scenes/common/SceneNames.h"
+#include "scenes/common/StandInScene.h"
 
 namespace autoplay {
 
@@ -37,10 +38,7 @@ void Player::update(double now) {
     if (solver_) {
         if (!finger_.idleAt(now)) return;
         finger_.startAt(now);
-        auto* layer = scene_->getChildren().empty()
-                          ? nullptr
-                          : dynamic_cast<eng::Layer*>(scene_->getChildren().front());
-        if (!layer || !solver_->play(*layer, finger_)) {
+        if (!layer_ || !solver_->play(*layer_, finger_)) {
             solver_.reset();
             solvedAt_ = now;
         }
@@ -54,14 +52,20 @@ void Player::enter(eng::Scene* scene, double now) {
     sceneName_ = sceneLayerName(scene);
     out_ << "autoplay: frame " << eng::Director::instance().getFrameCount() << ": " << sceneName_
          << std::endl;
-    solver_ = makeSolver(sceneName_);
+    layer_ = scene->getChildren().empty() ? nullptr
+                                          : dynamic_cast<SceneKit*>(scene->getChildren().front());
     solvedAt_ = now;
-    if (!solver_) stop("no solver for " + sceneName_ + " yet");
+    if (!layer_ || dynamic_cast<StandIn*>(layer_.get())) {
+        stop("no solver for " + sceneName_ + " yet");
+        return;
+    }
+    solver_ = makeSolver(*layer_);
 }
 
 void Player::stop(const std::string& why) {
     finished_ = true;
     solver_.reset();
+    layer_.reset();
     out_ << "autoplay: stopped: " << why << std::endl;
 }
 

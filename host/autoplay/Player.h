@@ -9,6 +9,7 @@
 #include "engine/nodes/Scene.h"
 #include "host/InputQueue.h"
 #include "host/autoplay/Solver.h"
+#include "scenes/common/SceneKit.h"
 
 namespace autoplay {
 
@@ -54,6 +55,7 @@ private:
     QueuedFinger finger_;
     std::ostream& out_;
     eng::RefPtr<eng::Scene> scene_;
+    eng::RefPtr<SceneKit> layer_;
     std::string sceneName_;
     std::unique_ptr<SceneSolver> solver_;
     double solvedAt_ = 0;

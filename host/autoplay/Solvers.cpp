@@ -1,36 +1,35 @@
-#include <map>
+#include <memory>
+#include <unordered_map>
 
+#include "host/autoplay/GesturePlayer.h"
 #include "host/autoplay/Solver.h"
+#include "scenes/common/SceneKit.h"
+#include "scenes/menus/LevelScreen.h"
 
 namespace autoplay {
 namespace {
-std::map<std::string, SolverFactory>& registry() {
-    static std::map<std::string, SolverFactory> solvers;
+std::unordered_map<std::type_index, SolverFactory>& registry() {
+    static std::unordered_map<std::type_index, SolverFactory> solvers;
     return solvers;
 }
 }  // namespace
 
-void registerSolver(const std::string& className, SolverFactory factory) {
-    registry()[className] = std::move(factory);
+void registerSolverFor(std::type_index scene, SolverFactory factory) {
+    registry()[scene] = std::move(factory);
 }
 
-std::unique_ptr<SceneSolver> makeSolver(const std::string& className) {
-    const auto it = registry().find(className);
-    return it == registry().end() || !it->second ? nullptr : it->second();
+std::unique_ptr<SceneSolver> makeSolver(const SceneKit& scene) {
+    const auto it = registry().find(std::type_index(typeid(scene)));
+    if (it != registry().end() && it->second) return it->second();
+    return std::make_unique<GesturePlayer>();
 }
 
-// One line per scene solver, e.g.
-//     registerSolver("CollectToolScreen", [] { return std::make_unique<CollectToolSolver>(); });
-// in story order.
-std::unique_ptr<SceneSolver> makeMainMenuSolver();
+// Only scenes whose next move the gesture player cannot make get their own:
+// the level list (which entry to open is the player's choice, not the
+// scene's) and moving targets.
 std::unique_ptr<SceneSolver> makeLevelScreenSolver();
-std::unique_ptr<SceneSolver> makeCollectToolScreenSolver();
-std::unique_ptr<SceneSolver> makeMatchAndShadowSolver();
 void registerSceneSolvers() {
-    registerSolver("MainMenu", &makeMainMenuSolver);
-    registerSolver("LevelScreen", &makeLevelScreenSolver);
-    registerSolver("CollectToolScreen", &makeCollectToolScreenSolver);
-    registerSolver("MatchAndShadow", &makeMatchAndShadowSolver);
+    registerSolver<LevelScreen>(&makeLevelScreenSolver);
 }
 
 }  // namespace autoplay

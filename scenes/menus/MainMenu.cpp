@@ -12,6 +12,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/services/AudioPlayer.h"
 #include "engine/services/SettingsStore.h"
+#include "scenes/common/KitActions.h"
+#include "scenes/common/SpriteFlags.h"
 #include "scenes/common/Unstretch.h"
 #include "scenes/menus/LevelScreen.h"
 
@@ -30,15 +32,10 @@ constexpr float kSoundKnobY = 166;
 // Effects are turned down, not off, while the sound switch is off.
 constexpr float kQuietEffects = 0.01f;
 
-eng::DelayTime* wait(double seconds) {
-    return eng::DelayTime::create(seconds);
-}
-Action* sequence(std::initializer_list<Action*> steps) {
-    return eng::Sequence::create(steps);
-}
-Action* forever(std::initializer_list<Action*> steps) {
-    return eng::RepeatForever::create(eng::Sequence::create(steps));
-}
+using kit::forever;
+using kit::sequence;
+using kit::wait;
+
 Action* rock(double seconds, float degrees) {
     return eng::RotateBy::create(seconds, degrees);
 }
@@ -108,6 +105,7 @@ bool MainMenu::build() {
     addTable();
     addSettingsPopup();
     applyStoredSettings();
+    awaitGesture(Gesture::tap(playButton));
     return true;
 }
 
@@ -330,10 +328,11 @@ void MainMenu::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
 }
 
 void MainMenu::TouchOnSprite() {
-    if (!playButton->getBoundingBox().containsPoint(touchPoint) || playButton->getOpacity() != 255)
+    if (!playButton->getBoundingBox().containsPoint(touchPoint) || !flags::isReady(playButton))
         return;
     CallSound("next.mp3");
-    playButton->setOpacity(254);
+    flags::markUsed(playButton);
+    awaitGesture(Gesture::none());
     CallPartical(playButton->getPosition(), "Balloon1_Tapping.plist");
     playButton->runAction(sequence({wait(1.5), eng::CallFunc::create(this, &MainMenu::Call_Baby)}));
 }
@@ -380,6 +379,7 @@ void MainMenu::closePopup() {
         sequence({eng::ScaleTo::create(0.25, 0.9f), eng::ScaleTo::create(0.25, 1)}));
     settingsPopup->runAction(sequence({wait(0.4), eng::Hide::create()}));
     dimLayer->runAction(sequence({wait(0.4), eng::Hide::create()}));
+    if (flags::isReady(playButton)) awaitGesture(Gesture::tap(playButton));
 }
 
 void MainMenu::openPopup() {
@@ -392,4 +392,5 @@ void MainMenu::openPopup() {
         sequence({wait(0.25), eng::Show::create(), eng::ScaleTo::create(0.15, factorMin)}));
     okButton->runAction(
         sequence({wait(0.4), eng::ScaleTo::create(0.15, 0.9f), eng::ScaleTo::create(0.15, 1)}));
+    awaitGesture(Gesture::tap(okButton));
 }

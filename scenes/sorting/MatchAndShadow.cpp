@@ -89,7 +89,7 @@ bool MatchAndShadow::build() {
 
 void MatchAndShadow::Load_data() {
     if (stagesPlayed.size() >= static_cast<std::size_t>(kStages)) {
-        SceneManager::OnVegCuttingScreen();
+        handOff(&SceneManager::OnVegCuttingScreen);
         // A fresh visit waits underneath the pushed scene.
         stagesPlayed.clear();
     }
@@ -142,6 +142,7 @@ void MatchAndShadow::buildStage(int stage) {
     }
     trayObjects[2]->setVisible(false);
     trayObjects[3]->setVisible(false);
+    awaitNextMatch();
 
     const float aspect = trayAspect();
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -158,6 +159,7 @@ float MatchAndShadow::trayAspect() const {
 
 void MatchAndShadow::Completed_Call() {
     RandomSound();
+    awaitNextMatch();
     const auto placed = [this](std::size_t index) { return !shadows[index]->isVisible(); };
     if (!placed(0) || !placed(1)) return;
     if (stagesPlayed.back() == kThreeObjectStage) {
@@ -180,15 +182,29 @@ void MatchAndShadow::Completed_Call() {
     }
 }
 
+// The first object the tray offers whose shadow still waits; none while the
+// tray offers nothing (between stages, or while the next two grow in).
+void MatchAndShadow::awaitNextMatch() {
+    for (std::size_t i = 0; i < trayObjects.size(); ++i) {
+        if (shadows[i]->isVisible() && trayObjects[i]->isVisible()) {
+            awaitGesture(Gesture::drag(trayObjects[i], shadows[i]));
+            return;
+        }
+    }
+    awaitGesture(Gesture::none());
+}
+
 void MatchAndShadow::growTrayObject(std::size_t index) {
     eng::Sprite* object = trayObjects[index];
     object->setScale(0);
     object->setVisible(true);
     object->runAction(eng::ScaleTo::create(0.15, kTrayScale, kTrayScale * trayAspect()));
+    awaitNextMatch();
 }
 
 void MatchAndShadow::completeStage() {
     TouchEnable(false);
+    awaitGesture(Gesture::none());
     CallPartical({320 * factorX, 1050 * factorY}, "ribbon_fall.plist");
     CallSound("cheer_star.mp3");
     curtain->runAction(eng::Sequence::create(
@@ -251,4 +267,5 @@ void MatchAndShadow::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/)
     trayObjects[static_cast<std::size_t>(dragIndex - 1)]->setVisible(true);
     dragSprite->setVisible(false);
     dragIndex = -1;
+    awaitNextMatch();
 }

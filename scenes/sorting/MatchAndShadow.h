@@ -61,5 +61,6 @@ private:
     void pickObject(eng::Vec2 layerPoint, eng::Vec2 trayPoint);
     void placeObject(std::size_t index);
     void growTrayObject(std::size_t index);
+    void awaitNextMatch();
     void completeStage();
 };

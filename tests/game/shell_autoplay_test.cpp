@@ -6,36 +6,41 @@
 #include <string>
 #include <vector>
 
-#include "scenes/common/StandInScene.h"
+#include "engine/events/Touch.h"
+#include "host/autoplay/GesturePlayer.h"
 #include "host/autoplay/Player.h"
+#include "scenes/common/SceneKit.h"
+#include "scenes/common/StandInScene.h"
 #include "tests/support/GameHarness.h"
+
+// At global scope, so that the player prints its plain class name.
+// A scene that publishes one gesture: a tap on its button, which hands over
+// to `next` (or, without one, only counts the tap and publishes nothing more).
+class OneTapScene : public SceneKit {
+public:
+    static OneTapScene* create() { return createLayer<OneTapScene>(); }
+    bool build() override {
+        button = addSprite(this, "bt_EXT.png", GetPositionMin({320, 568}));
+        awaitGesture(Gesture::tap(button));
+        return true;
+    }
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override {
+        if (!button->getBoundingBox().containsPoint(layerPointOf(touches))) return;
+        ++taps;
+        if (next.empty()) {
+            awaitGesture(Gesture::none());
+            return;
+        }
+        handOff([this] { eng::Director::instance().pushScene(StandIn::createScene(next)); });
+    }
+    eng::Sprite* button = nullptr;
+    std::string next;
+    int taps = 0;
+};
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-// Plays a stand-in by tapping its back button once, then is done.
-class TapBack : public autoplay::SceneSolver {
-public:
-    bool play(eng::Layer& layer, autoplay::Finger& finger) override {
-        if (tapped) return false;
-        auto& scene = dynamic_cast<StandIn&>(layer);
-        finger.tap(testing_support::HeadlessApp::viewOf(scene.backButton));
-        tapped = true;
-        return true;
-    }
-    bool tapped = false;
-};
-
-// Hands over to the next scene by itself, as a finished scene does.
-class HandOver : public autoplay::SceneSolver {
-public:
-    bool play(eng::Layer&, autoplay::Finger& finger) override {
-        finger.wait(0.5);
-        eng::Director::instance().pushScene(StandIn::createScene("SecondScene"));
-        return false;
-    }
-};
 
 struct Autoplay : ::testing::Test {
     // Runs frames as the program does: player, then due input, then the frame.
@@ -60,30 +65,38 @@ struct Autoplay : ::testing::Test {
 };
 
 TEST_F(Autoplay, FollowsTheHandOffsAndStopsAtASceneWithoutSolver) {
-    autoplay::registerSolver("FirstScene", [] { return std::make_unique<HandOver>(); });
     game.start(StandIn::createScene("LevelScreen"));
     player.emplace(input, kFrame, out);
-    game.director().pushScene(StandIn::createScene("FirstScene"));
+    OneTapScene* first = OneTapScene::create();
+    first->next = "SecondScene";
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(first);
+    game.director().pushScene(scene);
     frames(10);
-    EXPECT_EQ(printed(), (std::vector<std::string>{
-                             "autoplay: frame 2: FirstScene", "autoplay: frame 3: SecondScene",
-                             "autoplay: stopped: no solver for SecondScene yet"}));
+    EXPECT_EQ(first->taps, 1);
+    ASSERT_EQ(printed().size(), 3u);
+    EXPECT_EQ(printed()[0], "autoplay: frame 2: OneTapScene");
+    EXPECT_EQ(printed()[2], "autoplay: stopped: no solver for SecondScene yet");
     EXPECT_TRUE(player->finished());
 }
 
 TEST_F(Autoplay, TapsLikeAFingerAndEndsWhenNoSceneFollows) {
-    autoplay::registerSolver("LastScene", [] { return std::make_unique<TapBack>(); });
     game.start(StandIn::createScene("LevelScreen"));
     player.emplace(input, kFrame, out);
-    game.director().pushScene(StandIn::createScene("LastScene"));
-    game.host().calls.clear();
+    game.director().pushScene(SceneKit::createSceneWith<OneTapScene>());
     frames(5);
-    EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"GoBack"}) << "the tap did not land";
-    frames(static_cast<int>(autoplay::Player::kHandOffWait / kFrame) - 10);
+    auto* scene = game.runningLayer<OneTapScene>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->taps, 1) << "the tap did not land";
+    // Nothing published and no hand-off: the player gives the scene its
+    // time, then says the story ends there.
+    frames(autoplay::GesturePlayer::kMaxIdleFrames +
+           static_cast<int>(autoplay::Player::kHandOffWait / kFrame) - 60);
     EXPECT_FALSE(player->finished());
-    frames(20);
+    frames(120);
     EXPECT_TRUE(player->finished());
-    EXPECT_EQ(printed().back(), "autoplay: stopped: the story ends at LastScene");
+    EXPECT_EQ(scene->taps, 1);
+    EXPECT_EQ(printed().back(), "autoplay: stopped: the story ends at OneTapScene");
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/InterfaceJNI.h"
-#include "scenes/common/SceneNames.h"
-#include "scenes/common/StandInScene.h"
 #include "engine/base/Log.h"
 #include "host/DesktopHost.h"
 #include "host/ParentalGate.h"
+#include "scenes/common/SceneNames.h"
+#include "scenes/common/StandInScene.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/WarningLog.h"
 

@@ -7,10 +7,10 @@
 
 #include "app/GameState.h"
 #include "app/NativeEntry.h"
-#include "scenes/common/SceneNames.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "scenes/common/SceneNames.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/WarningLog.h"
 

@@ -8,9 +8,9 @@
 #include "app/InterfaceJNI.h"
 #include "app/NativeEntry.h"
 #include "app/SceneManager.h"
+#include "engine/render/Texture.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
-#include "engine/render/Texture.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/WarningLog.h"
 

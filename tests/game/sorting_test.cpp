@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/SceneManager.h"
-#include "scenes/common/SceneNames.h"
-#include "scenes/common/StandInScene.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "host/autoplay/Player.h"
+#include "scenes/common/SceneNames.h"
+#include "scenes/common/StandInScene.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 #include "tests/support/GameHarness.h"
