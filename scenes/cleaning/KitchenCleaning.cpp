@@ -221,8 +221,9 @@ void KitchenCleaning::HandMoveCall() {
             }
             step = kAwaitSpray;
             awaitGesture(Gesture::none());
-            toolLeaves(towel);
+            // The newcomer arrives first, so the hand starts from where it rests.
             toolComes(sprayBottle);
+            toolLeaves(towel);
             return;
         case kAwaitSpray:
             pointFromTo(Gesture::dragTo(sprayBottle, sprayPointFor(foamA)), sprayBottle, foamA);
@@ -234,8 +235,8 @@ void KitchenCleaning::HandMoveCall() {
             }
             step = kAwaitWiper;
             awaitGesture(Gesture::none());
-            toolLeaves(sprayBottle);
             toolComes(washTool);
+            toolLeaves(sprayBottle);
             return;
         case kAwaitWiper:
             pointFromTo(Gesture::drag(washTool, foamA), washTool, foamA);
