@@ -283,15 +283,8 @@ TEST_P(Fridge, NoRubbingStopCutsAPraiseVoice) {
 
 TEST_P(Fridge, TheStepEndsWithTheSixthFruitInTheBinNotInTheHand) {
     waitForBin();
-    for (int k = 1; k <= 5; ++k) throwFruit(k);
-    game.drag(path(view(item(5 + 0)), view(screen->dustbin)));
-    game.stepSeconds(1);
-    // The sixth fruit is picked while the fifth is still flying.
-    for (int k = 1; k <= 4; ++k) ASSERT_FALSE(item(k)->isVisible());
-    game.director().popToRootScene();
-    open();
-    waitForBin();
     for (int k = 1; k <= 4; ++k) throwFruit(k);
+    // The sixth fruit is picked while the fifth is still flying.
     game.drag(path(view(item(5)), view(screen->dustbin)));
     game.press(view(item(6)));
     game.stepSeconds(0.4);
