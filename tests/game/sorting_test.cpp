@@ -210,6 +210,25 @@ TEST_P(CollectTools, AToolLiftedBeforeItsZoneGoesBackIntoTheBox) {
     EXPECT_EQ(screen->step, 20);
 }
 
+// A swipe that starts on empty space carries nothing, even toward the slot of
+// the tool that went back: it must not fill the slot and strand the tool.
+TEST_P(CollectTools, ASwipeFromEmptySpacePlacesNothing) {
+    openBox();
+    const Vec2 halfway = toolView(1) + (zoneView(1) - toolView(1)) * 0.5f;
+    game.drag(path(toolView(1), halfway));
+    ASSERT_TRUE(screen->boxTools[1]->isVisible());
+
+    const Vec2 emptySpace = view(screen->toolPlate, screen->slotMarkers[1]->getPosition()) +
+                            Vec2{0, 0.25f * GetParam().height};
+    game.drag(path(emptySpace, zoneView(1)));
+    EXPECT_EQ(screen->toolShadows[1]->getOpacity(), 200) << "the slot was filled";
+    EXPECT_NE(screen->step, 20);
+    EXPECT_EQ(played("awesome.mp3"), 0);
+
+    game.drag(path(toolView(1), zoneView(1)));
+    EXPECT_EQ(screen->step, 20) << "the tool in the box can still be taken";
+}
+
 TEST_P(CollectTools, TheToolHintWaitsForTheTrayAtItsWorkingHeight) {
     game.tap(view(screen->toolBox));
     game.stepSeconds(0.8);  // the tray is still sliding in
