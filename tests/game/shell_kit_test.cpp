@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/events/Touch.h"
-#include "engine/services/AudioPlayer.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/services/AudioPlayer.h"
 #include "scenes/common/SceneKit.h"
 #include "tests/support/GameHarness.h"
 
@@ -187,7 +187,8 @@ TEST_F(Kit, AHandOffRunsOnceHoweverOftenItIsAskedFor) {
     for (int i = 0; i < 3; ++i) kit->handOff([&] { ++handOffs; });
     EXPECT_EQ(handOffs, 1);
     EXPECT_TRUE(kit->hasHandedOff());
-    EXPECT_EQ(kit->awaitedGesture().kind, Gesture::Kind::None) << "a finished scene waits for nothing";
+    EXPECT_EQ(kit->awaitedGesture().kind, Gesture::Kind::None)
+        << "a finished scene waits for nothing";
 }
 
 // A loop stops when the scene leaves the screen, however it leaves: covered

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -33,6 +34,7 @@ using testing_support::GameHarness;
 
 const eng::Size kDesignWindow{640, 1136};
 const eng::Size kWideWindow{1536, 2048};  // relatively wider than the design
+const eng::Size kTallWindow{1080, 2400};  // relatively taller than the design
 
 // A game at the parameter's window size, started on a level list stand-in.
 class SortingTest : public ::testing::TestWithParam<eng::Size> {
@@ -460,6 +462,19 @@ TEST_P(MatchShadow, MissingTheObjectsMovesNothingVisible) {
     for (const eng::Sprite* shadow : screen->shadows) EXPECT_TRUE(shadow->isVisible());
 }
 
+// The tray is scaled evenly; its objects must not be squashed on top of it.
+TEST_P(MatchShadow, TrayObjectsKeepTheirShapeOnEveryWindow) {
+    for (int stage = 0; stage < MatchAndShadow::kStages; ++stage) {
+        open(seedStartingWith(stage));
+        for (std::size_t i = 0; i < 2; ++i) {
+            const eng::AffineTransform t = screen->trayObjects[i]->nodeToWorldTransform();
+            const float wide = std::hypot(t.a, t.b);
+            const float high = std::hypot(t.c, t.d);
+            EXPECT_NEAR(high / wide, 1.0f, 1e-4f) << "stage " << stage << " object " << i + 1;
+        }
+    }
+}
+
 TEST_P(MatchShadow, BackButtonAsksTheHostAtAnyTime) {
     const std::vector<std::pair<const char*, std::function<void()>>> moments{
         {"curtain fading", [] {}},
@@ -521,7 +536,7 @@ std::string windowName(const ::testing::TestParamInfo<eng::Size>& info) {
     return std::to_string(static_cast<int>(info.param.width)) + "x" +
            std::to_string(static_cast<int>(info.param.height));
 }
-const auto kWindows = ::testing::Values(kDesignWindow, kWideWindow);
+const auto kWindows = ::testing::Values(kDesignWindow, kWideWindow, kTallWindow);
 INSTANTIATE_TEST_SUITE_P(Windows, SortingTest, kWindows, windowName);
 INSTANTIATE_TEST_SUITE_P(Windows, CollectTools, kWindows, windowName);
 INSTANTIATE_TEST_SUITE_P(Windows, MatchShadow, kWindows, windowName);
