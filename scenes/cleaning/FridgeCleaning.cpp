@@ -9,6 +9,7 @@
 #include "engine/nodes/Scene.h"
 #include "scenes/common/KitActions.h"
 #include "scenes/common/NextButton.h"
+#include "scenes/common/NumberedPicture.h"
 #include "scenes/common/SpriteFlags.h"
 
 using eng::Vec2;
@@ -56,10 +57,6 @@ constexpr std::array<Vec2, FridgeCleaning::kItems> kOnPlate{
 constexpr std::array<float, FridgeCleaning::kItems> kPlateScale{0.55f, 0.55f, 0.55f,
                                                                 0.55f, 0.6f,  0.55f};
 
-std::string numbered(const char* stem, std::size_t index) {
-    return stem + std::to_string(index + 1) + ".png";
-}
-
 // Shrinks to 0.9 of its scale and back, the answer to being picked up.
 eng::Action* pickPulse(const eng::Node* node) {
     return kit::pulse(0.25, node->getScale() * 0.9f, node->getScale());
@@ -104,19 +101,20 @@ void FridgeCleaning::addFridgeContents() {
     plate->setVisible(false);
     plate->setTag(1);
     for (std::size_t k = 0; k < kItems; ++k) {
-        // assets: "Fridge_DustFruit_%d.png" %d=1..6
-        items[k] =
-            addSprite(fridge, numbered("Fridge_DustFruit_", k), kShelf[k].at, kShelf[k].scale);
+        // assets: %d=1..6
+        const std::string fruit = numberedPicture("Fridge_DustFruit_%d.png", k);
+        items[k] = addSprite(fridge, fruit, kShelf[k].at, kShelf[k].scale);
         items[k]->setRotation(kShelf[k].rotation);
         items[k]->setTag(kOnShelf);
-        // assets: "MatchTheShadow_Object_Shadow_%d.png" %d=1..6
-        itemShadows[k] = addSprite(fridge, numbered("MatchTheShadow_Object_Shadow_", k),
-                                   kShelf[k].at, kShelf[k].scale);
+        // assets: %d=1..6
+        const std::string shadow = numberedPicture("MatchTheShadow_Object_Shadow_%d.png", k);
+        itemShadows[k] = addSprite(fridge, shadow, kShelf[k].at, kShelf[k].scale);
         itemShadows[k]->setRotation(kShelf[k].rotation);
         itemShadows[k]->setVisible(false);
         if (k < kSpots) {
-            // assets: "Fridge_Dust_%d.png" %d=1..3
-            spots[k] = addSprite(fridge, numbered("Fridge_Dust_", k), kSpotAt[k], 1, 1);
+            // assets: %d=1..3
+            const std::string dirt = numberedPicture("Fridge_Dust_%d.png", k);
+            spots[k] = addSprite(fridge, dirt, kSpotAt[k], 1, 1);
             spots[k]->setTag(kDirty);
         }
     }
@@ -240,8 +238,8 @@ void FridgeCleaning::bringKitchenItems() {
     heldItem = kNothing;
     awaitGesture(Gesture::none());
     for (std::size_t k = 0; k < kItems; ++k) {
-        // assets: "MatchTheShadow_Object_%d.png" %d=1..6
-        items[k]->setTexture(numbered("MatchTheShadow_Object_", k));
+        // assets: %d=1..6
+        items[k]->setTexture(numberedPicture("MatchTheShadow_Object_%d.png", k));
         items[k]->setVisible(true);
         items[k]->setLocalZOrder(6);
         items[k]->setTag(kPicked);

@@ -10,6 +10,7 @@
 #include "engine/nodes/Scene.h"
 #include "scenes/common/KitActions.h"
 #include "scenes/common/NextButton.h"
+#include "scenes/common/NumberedPicture.h"
 #include "scenes/common/SpriteFlags.h"
 
 using eng::Vec2;
@@ -69,9 +70,6 @@ constexpr Vec2 kNozzle{-40, 70};
 constexpr Vec2 kSprayRestA{60, -58};
 constexpr Vec2 kSprayRestB{55, -60};
 
-std::string numbered(const char* stem, std::size_t index) {
-    return stem + std::to_string(index + 1) + ".png";
-}
 }  // namespace
 
 KitchenCleaning* KitchenCleaning::create() {
@@ -138,8 +136,8 @@ void KitchenCleaning::addDust() {
 
 void KitchenCleaning::addRubbish() {
     for (std::size_t k = 0; k < kRubbishPieces; ++k) {
-        // assets: "Kitchen_Cleaning_Kachro_%d.png" %d=1..6
-        rubbish[k] = addSprite(this, numbered("Kitchen_Cleaning_Kachro_", k),
+        // assets: %d=1..6
+        rubbish[k] = addSprite(this, numberedPicture("Kitchen_Cleaning_Kachro_%d.png", k),
                                GetPositionMin(kRubbishAt[k]), factorMin, 2);
         const eng::Size size = rubbish[k]->getContentSize();
         rings[k] =
@@ -150,8 +148,8 @@ void KitchenCleaning::addRubbish() {
 
 void KitchenCleaning::addTools() {
     for (std::size_t k = 0; k < kToolCount; ++k) {
-        // assets: "Kitchen_Cleaning_Tools_%d.png" %d=1..4
-        tools[k] = addSprite(this, numbered("Kitchen_Cleaning_Tools_", k),
+        // assets: %d=1..4
+        tools[k] = addSprite(this, numberedPicture("Kitchen_Cleaning_Tools_%d.png", k),
                              GetPositionMin(kToolsAt[k].at), factorMin, 2);
         tools[k]->setRotation(kToolsAt[k].rotation);
     }

@@ -13,6 +13,7 @@
 #include "scenes/cleaning/KitchenCleaning.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
+#include "tests/game/PlaySceneContract.h"
 #include "tests/support/GameHarness.h"
 
 namespace eng {
@@ -705,5 +706,10 @@ const auto kWindows = ::testing::Values(kDesignWindow, kWideWindow, kTallWindow)
 INSTANTIATE_TEST_SUITE_P(Windows, CleaningTest, kWindows, windowName);
 INSTANTIATE_TEST_SUITE_P(Windows, Fridge, kWindows, windowName);
 INSTANTIATE_TEST_SUITE_P(Windows, Kitchen, kWindows, windowName);
+
+KITCHEN_PLAY_SCENE_CONTRACT(
+    FridgeCleaning, [] { SceneManager::OnFridgeCleaning(); }, 60);
+KITCHEN_PLAY_SCENE_CONTRACT(
+    KitchenCleaning, [] { SceneManager::OnKitchenCleaning(); }, 60);
 
 }  // namespace
