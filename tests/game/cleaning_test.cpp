@@ -224,6 +224,18 @@ TEST_P(Fridge, OnlyTheBinTakesAFruit) {
     }
 }
 
+// Picked again mid-wobble or mid-pulse, a fruit still goes home as it lay.
+TEST_P(Fridge, AFruitPickedAgainQuicklyKeepsItsTiltAndSize) {
+    waitForBin();
+    for (int round = 0; round < 3; ++round) {
+        game.tap(view(item(1)));
+        game.stepFrames(4);
+    }
+    game.stepSeconds(1);
+    EXPECT_FLOAT_EQ(item(1)->getRotation(), -50);
+    EXPECT_FLOAT_EQ(item(1)->getScale(), 0.7f);
+}
+
 TEST_P(Fridge, ASpotFadesOverOneHundredAndTwentyFourRubbingMoves) {
     throwAll();
     takeTowel();
@@ -280,6 +292,18 @@ TEST_P(Fridge, NoRubbingStopCutsAPraiseVoice) {
             << "stopped effect " << e.id << " is not a rub loop";
     // Three spots, three turns of the praise rotation.
     EXPECT_EQ(played("awesome.mp3") + played("particle.mp3") + played("Dressup Aha.mp3"), 3);
+}
+
+// Once the towel has gone, strokes over the empty fridge make no rubbing sound.
+TEST_P(Fridge, TheTowelIsLetGoWhenItLeaves) {
+    throwAll();
+    cleanAll();
+    EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+    const std::size_t loops = loopsStarted("towel_rub.mp3").size();
+    const Vec2 empty = viewAt(item(1), {560, 480});
+    for (int stroke = 0; stroke < 2; ++stroke) game.drag(path(empty, empty + Vec2{40, 0}));
+    EXPECT_EQ(loopsStarted("towel_rub.mp3").size(), loops);
+    EXPECT_TRUE(screen->runningLoops().empty());
 }
 
 TEST_P(Fridge, TheStepEndsWithTheSixthFruitInTheBinNotInTheHand) {
