@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
+#include "scenes/feeding/Eat_FoodScreenBaby.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 
@@ -50,7 +51,7 @@ void SceneManager::OnEat_FoodScreen() {
     pushLayer<StandIn>("Eat_FoodScreen");
 }
 void SceneManager::OnEat_FoodScreenBaby() {
-    pushLayer<StandIn>("Eat_FoodScreenBaby");
+    pushLayer<Eat_FoodScreenBaby>();
 }
 void SceneManager::OnFruit_TapingGame() {
     pushLayer<StandIn>("Fruit_TapingGame");
