@@ -95,10 +95,11 @@ void Eat_FoodScreenBaby::CaptureState_Eat() {
 bool Eat_FoodScreenBaby::tapHitsBurger(Vec2 layerPoint) const {
     if (burgerPlate->getBoundingBox().containsPoint(layerPoint)) return true;
     const Vec2 inStack = burgerStack->convertToNodeSpace(convertToWorldSpace(layerPoint));
-    return std::any_of(
-        std::begin({burgerPart2, burgerPart3, burgerPart5, burgerPart7, burgerPart8}),
-        std::end({burgerPart2, burgerPart3, burgerPart5, burgerPart7, burgerPart8}),
-        [&](const eng::Sprite* part) { return part->getBoundingBox().containsPoint(inStack); });
+    const std::array<const eng::Sprite*, 5> layers{burgerPart2, burgerPart3, burgerPart5,
+                                                   burgerPart7, burgerPart8};
+    return std::any_of(layers.begin(), layers.end(), [&](const eng::Sprite* layer) {
+        return layer->getBoundingBox().containsPoint(inStack);
+    });
 }
 
 void Eat_FoodScreenBaby::biteBurger() {
