@@ -9,6 +9,7 @@
 #include "scenes/cleaning/KitchenCleaning.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
+#include "scenes/feeding/Eat_FoodScreenBaby.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 
@@ -52,7 +53,7 @@ void SceneManager::OnEat_FoodScreen() {
     pushLayer<StandIn>("Eat_FoodScreen");
 }
 void SceneManager::OnEat_FoodScreenBaby() {
-    pushLayer<StandIn>("Eat_FoodScreenBaby");
+    pushLayer<Eat_FoodScreenBaby>();
 }
 void SceneManager::OnFruit_TapingGame() {
     pushLayer<StandIn>("Fruit_TapingGame");
