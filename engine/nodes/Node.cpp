@@ -118,7 +118,11 @@ void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
     ++graphRevision_;
-    if (parent_) parent_->childrenOrderDirty_ = true;
+    // A node moved to another z comes last among its new equals, so a raised
+    // node draws above a sibling that already had that z.
+    if (!parent_) return;
+    arrivalOrder_ = parent_->nextArrival_++;
+    parent_->childrenOrderDirty_ = true;
 }
 
 void Node::sortChildren() const {
