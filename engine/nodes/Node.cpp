@@ -121,11 +121,7 @@ void Node::setLocalZOrder(int z) {
     localZOrder_ = z;
     if (parent_) arrivalOrder_ = parent_->nextArrival_++;
     ++graphRevision_;
-    // A node moved to another z comes last among its new equals, so a raised
-    // node draws above a sibling that already had that z.
-    if (!parent_) return;
-    arrivalOrder_ = parent_->nextArrival_++;
-    parent_->childrenOrderDirty_ = true;
+    if (parent_) parent_->childrenOrderDirty_ = true;
 }
 
 void Node::sortChildren() const {

@@ -36,7 +36,15 @@ constexpr double kSilent = -1;
 constexpr Vec2 kOverJar{420, 150};
 constexpr std::array<Piece, 4> kPieces{{
     {"VegitableCutting_Grapes_Pices_1.png", {90, 145}, 0, 1.2f, 0.7, 0.3, 0.3, {450, 20}, 0},
-    {"VegitableCutting_Grapes_Pices_2.png", {195, 135}, 0, 1.2f, 0.8, 0.4, 0.35, {450, 40}, kSilent},
+    {"VegitableCutting_Grapes_Pices_2.png",
+     {195, 135},
+     0,
+     1.2f,
+     0.8,
+     0.4,
+     0.35,
+     {450, 40},
+     kSilent},
     {"VegitableCutting_Strawbery_Pices_2.png", {80, 60}, 95, 1.4f, 0.9, 0.3, 0.35, {450, 30}, 0.1},
     {"VegitableCutting_Strawbery_Pices_1.png",
      {190, 85},
@@ -62,8 +70,8 @@ constexpr std::array<JarFruit, 4> kJarFruit{{
     {{185, 185}, 1.15f, 1.55},
 }};
 
-constexpr VesselLayers kJuiceGlass{"Juice_back_glass.png", "Juice_inside.png",
-                                   "Juice_Top_glass_part.png", 188, {188, 203}};
+constexpr VesselLayers kJuiceGlass{
+    "Juice_back_glass.png", "Juice_inside.png", "Juice_Top_glass_part.png", 188, {188, 203}};
 constexpr Vec2 kJarHome{145, 426};
 }  // namespace
 
@@ -115,11 +123,11 @@ void FruitCuttingScreen::Call_VegFor_Cutting() {
 void FruitCuttingScreen::Call_Mixer() {
     step = kMixerComing;
     cutting.clearAway();
-    cutting.plate->runAction(kit::sequence(
-        {kit::moveTo(0.65, GetPositionMin_1({-500, 680})), kit::hide(),
-         kit::moveTo(0.01, GetPositionMin_1({-340, 245})), kit::wait(0.55), kit::show(),
-         kit::moveTo(0.65, GetPositionMin_1({140, 245})),
-         kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
+    cutting.plate->runAction(
+        kit::sequence({kit::moveTo(0.65, GetPositionMin_1({-500, 680})), kit::hide(),
+                       kit::moveTo(0.01, GetPositionMin_1({-340, 245})), kit::wait(0.55),
+                       kit::show(), kit::moveTo(0.65, GetPositionMin_1({140, 245})),
+                       kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
     addMixer();
     mixerShadow->runAction(kit::sequence(
         {kit::wait(0.35), kit::show(), kit::moveTo(0.65, GetPositionMin_1({380, 465}))}));
@@ -128,8 +136,8 @@ void FruitCuttingScreen::Call_Mixer() {
 }
 
 void FruitCuttingScreen::addMixer() {
-    mixerShadow = addSprite(this, "JuiceMakerScreen_Mixer_shadow.png",
-                            GetPositionMin_1({750, 465}), factorMin);
+    mixerShadow = addSprite(this, "JuiceMakerScreen_Mixer_shadow.png", GetPositionMin_1({750, 465}),
+                            factorMin);
     mixerShadow->setVisible(false);
     mixerBase = addSprite(this, "JuiceMakerScreen_bottom_part.png", GetPositionMin_1({850, 300}),
                           factorMin, 5);
@@ -143,14 +151,15 @@ void FruitCuttingScreen::addMixer() {
     jarJuice->setOpacity(0);
     for (std::size_t i = 0; i < kJarFruit.size(); ++i) {
         // assets: "JuiceMakerScreen_Firuts_parts_%d.png" %d=1..4
-        const std::string picture = "JuiceMakerScreen_Firuts_parts_" + std::to_string(i + 1) + ".png";
+        const std::string picture =
+            "JuiceMakerScreen_Firuts_parts_" + std::to_string(i + 1) + ".png";
         fruitParts[i] = addSprite(jar, picture, kJarFruit[i].at, kJarFruit[i].scale);
         fruitParts[i]->setVisible(false);
     }
     jarFront = addSprite(jar, "JuiceMakerScreen_Bowl_top_part.png", {134, 165}, 1, 1);
     pourStream = addSprite(jar, "FoodScreen_New_juice_flow_03.png", {-75, 295});
-    animateStream(pourStream, "FoodScreen_New_juice_flow_02.png", "FoodScreen_New_juice_flow_03.png",
-                  "FoodScreen_New_juice_flow_01.png");
+    animateStream(pourStream, "FoodScreen_New_juice_flow_02.png",
+                  "FoodScreen_New_juice_flow_03.png", "FoodScreen_New_juice_flow_01.png");
     lidShadow = addSprite(mixerBase, "JuiceMakerScreen_Mixer_top_part.png", {135, -110});
     lidShadow->setColor(eng::Color3B::black());
     lidShadow->setOpacity(65);
@@ -206,17 +215,16 @@ void FruitCuttingScreen::tipPlateIntoJar() {
     eng::Sprite* plate = cutting.plate;
     plate->setTag(kPlateTipped);
     plate->setLocalZOrder(5);
-    plate->runAction(kit::sequence(
-        {kit::moveTo(0.35, GetPositionMin_1({200, 925})), eng::RotateBy::create(0.35, 30),
-         kit::wait(1), eng::RotateBy::create(0.35, -30),
-         kit::moveTo(0.35, GetPositionMin_1({870, 930})), kit::hide(),
-         kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
+    plate->runAction(kit::sequence({kit::moveTo(0.35, GetPositionMin_1({200, 925})),
+                                    eng::RotateBy::create(0.35, 30), kit::wait(1),
+                                    eng::RotateBy::create(0.35, -30),
+                                    kit::moveTo(0.35, GetPositionMin_1({870, 930})), kit::hide(),
+                                    kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
     for (std::size_t i = 0; i < kPieces.size(); ++i) {
         const Piece& piece = kPieces[i];
-        std::vector<eng::Action*> flight{kit::wait(piece.wait),
-                                         kit::moveTo(piece.overJarSeconds, kOverJar),
-                                         kit::moveTo(piece.intoJarSeconds, piece.intoJar),
-                                         kit::hide()};
+        std::vector<eng::Action*> flight{
+            kit::wait(piece.wait), kit::moveTo(piece.overJarSeconds, kOverJar),
+            kit::moveTo(piece.intoJarSeconds, piece.intoJar), kit::hide()};
         if (piece.soundAfter >= 0)
             flight.push_back(kit::after(piece.soundAfter, [this] { CallSound(kToolSound); }));
         pieces[i]->runAction(kit::sequence(flight));
@@ -241,9 +249,9 @@ void FruitCuttingScreen::bringGlass() {
     glass.back->setVisible(false);
     eng::Director::instance().audio().stopAllEffects();
     glass.back->setPosition(GetPositionMin_1({-200, 480}));
-    glass.back->runAction(kit::sequence({kit::show(),
-                                         kit::moveTo(0.35, GetPositionMin_1({120, 480})),
-                                         kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
+    glass.back->runAction(
+        kit::sequence({kit::show(), kit::moveTo(0.35, GetPositionMin_1({120, 480})),
+                       kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
 }
 
 // --- touch rules -----------------------------------------------------------------------
@@ -318,9 +326,9 @@ void FruitCuttingScreen::mix() {
         const auto flipTo = [part](bool flipped) {
             return kit::call([part, flipped] { part->setFlippedX(flipped); });
         };
-        part->runAction(kit::forever({flipTo(true), kit::wait(0.15), flipTo(false), kit::wait(0.15),
-                                      flipTo(true), kit::wait(0.15), flipTo(false),
-                                      kit::wait(0.65)}));
+        part->runAction(
+            kit::forever({flipTo(true), kit::wait(0.15), flipTo(false), kit::wait(0.15),
+                          flipTo(true), kit::wait(0.15), flipTo(false), kit::wait(0.65)}));
     }
     // Timed on the layer, so that ending the mixing may stop everything on the juice.
     runAction(kit::after(kMixingSeconds, [this] { Call_TempChaneg(); }));
@@ -337,11 +345,11 @@ void FruitCuttingScreen::pourIntoGlass() {
         {kit::wait(2.25), kit::moveTo(0.45, GetPositionMin_1({850, 300})), kit::hide()}));
     mixerShadow->runAction(kit::sequence(
         {kit::wait(2.25), kit::moveTo(0.65, GetPositionMin_1({850, 465})), kit::hide()}));
-    glass.back->runAction(kit::sequence(
-        {kit::wait(2.25),
-         kit::together({kit::moveTo(0.5, GetPositionMin_1({320, 380})),
-                        kit::scaleTo(0.5, factorMin * 0.85f)}),
-         kit::wait(0.5), kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
+    glass.back->runAction(
+        kit::sequence({kit::wait(2.25),
+                       kit::together({kit::moveTo(0.5, GetPositionMin_1({320, 380})),
+                                      kit::scaleTo(0.5, factorMin * 0.85f)}),
+                       kit::wait(0.5), kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
 }
 
 void FruitCuttingScreen::onTouchesMoved(const std::vector<eng::Touch*>& /*touches*/) {}

@@ -69,8 +69,8 @@ constexpr std::array<StirFade, 4> kStirFades{{
 }};
 constexpr double kStirFadeSeconds = 1.5;
 
-constexpr VesselLayers kSoupBowl{"Soup_bowl_back.png", "Soup_Liquide.png",
-                                 "Soup_bowl_top_part.png", 212, {212, 160}};
+constexpr VesselLayers kSoupBowl{
+    "Soup_bowl_back.png", "Soup_Liquide.png", "Soup_bowl_top_part.png", 212, {212, 160}};
 
 eng::Action* wobble() {
     return kit::forever({eng::ScaleTo::create(1.5, 1, 0.85f), eng::ScaleTo::create(1.5, 0.85f, 1),
@@ -103,8 +103,8 @@ bool VegCuttingScreen::build() {
 
     std::vector<CuttingBoard::Food> foods;
     for (const Vegetable& veg : kVegetables)
-        foods.push_back({veg.leftHalf, veg.rightHalf, pieces[veg.firstPiece],
-                         pieces[veg.secondPiece]});
+        foods.push_back(
+            {veg.leftHalf, veg.rightHalf, pieces[veg.firstPiece], pieces[veg.secondPiece]});
     cutting.setStory({.step = &step,
                       .stepDriver = [this] { HandMoveCall(); },
                       .nextFood = [this] { Call_VegFor_Cutting(); },
@@ -234,26 +234,25 @@ void VegCuttingScreen::pourPiecesIntoPot() {
     eng::Sprite* plate = cutting.plate;
     plate->setTag(kPlateTipping);
     plate->setLocalZOrder(5);
-    plate->runAction(kit::sequence(
-        {kit::moveTo(0.35, GetPositionMin_1({200, 675})), eng::RotateBy::create(0.35, 30),
-         kit::wait(0.31), eng::RotateBy::create(0.35, -30),
-         kit::moveTo(0.35, GetPositionMin_1({870, 680})), kit::hide()}));
+    plate->runAction(kit::sequence({kit::moveTo(0.35, GetPositionMin_1({200, 675})),
+                                    eng::RotateBy::create(0.35, 30), kit::wait(0.31),
+                                    eng::RotateBy::create(0.35, -30),
+                                    kit::moveTo(0.35, GetPositionMin_1({870, 680})), kit::hide()}));
     for (std::size_t i = 0; i < kPieces.size(); ++i) {
-        std::vector<eng::Action*> flight{kit::wait(0.7),
-                                         eng::JumpTo::create(0.3, kPieces[i].intoPot, 850, 1),
-                                         kit::hide()};
+        std::vector<eng::Action*> flight{
+            kit::wait(0.7), eng::JumpTo::create(0.3, kPieces[i].intoPot, 850, 1), kit::hide()};
         if (kPieces[i].soundAfter >= 0)
             flight.push_back(kit::after(kPieces[i].soundAfter, [this] { CallSound(kToolSound); }));
         pieces[i]->runAction(kit::sequence(flight));
     }
-    potVegetables->runAction(
-        kit::sequence({kit::wait(1), kit::show(), kit::call(this, &VegCuttingScreen::HandMoveCall)}));
+    potVegetables->runAction(kit::sequence(
+        {kit::wait(1), kit::show(), kit::call(this, &VegCuttingScreen::HandMoveCall)}));
 }
 
 void VegCuttingScreen::bringStirTool() {
     awaitGesture(Gesture::none());
-    stirTool = addSprite(this, "Collect_ToolsScreen_Tools_5.png", GetPositionMin_1({895, 620}),
-                         factorMin);
+    stirTool =
+        addSprite(this, "Collect_ToolsScreen_Tools_5.png", GetPositionMin_1({895, 620}), factorMin);
     stirTool->setRotation(65);
     stirTool->setTag(kToolWaiting);
     stirTool->runAction(kit::sequence({kit::moveTo(0.35, GetPositionMin_1({545, 620})),
@@ -265,8 +264,9 @@ void VegCuttingScreen::bringBowl() {
     bowl = addVessel(*this, kSoupBowl, factorMin * 0.45f);
     eng::Director::instance().audio().stopAllEffects();
     bowl.back->setPosition(GetPositionMin_1({-200, 620}));
-    bowl.back->runAction(kit::sequence({kit::show(), kit::moveTo(0.35, GetPositionMin_1({120, 620})),
-                                        kit::call(this, &VegCuttingScreen::HandMoveCall)}));
+    bowl.back->runAction(
+        kit::sequence({kit::show(), kit::moveTo(0.35, GetPositionMin_1({120, 620})),
+                       kit::call(this, &VegCuttingScreen::HandMoveCall)}));
 }
 
 // --- touch rules -----------------------------------------------------------------------
@@ -311,9 +311,13 @@ void VegCuttingScreen::switchStoveOn() {
     CallSound(kToolSound);
     awaitGesture(Gesture::none());
     cutting.hideHand();
-    potWater->runAction(kit::forever(
-        {kit::call([this] { CallParticalSmock({125, 70}, "smoke1.plist"); }),
-         kit::call([this] { CallParticalSmock({135, 70}, "smoke1.plist"); }), kit::wait(3)}));
+    potWater->runAction(kit::forever({kit::call([this] {
+                                          CallParticalSmock({125, 70}, "smoke1.plist");
+                                      }),
+                                      kit::call([this] {
+                                          CallParticalSmock({135, 70}, "smoke1.plist");
+                                      }),
+                                      kit::wait(3)}));
 }
 
 void VegCuttingScreen::takeStirTool() {
@@ -350,13 +354,13 @@ void VegCuttingScreen::stir() {
             return;
         }
         awaitGesture(Gesture::none());
-        potSoup->runAction(kit::sequence(
-            {kit::fadeTo(kStirFadeSeconds, fade.soup), kit::call([this] {
-                 const Vec2 at = stove->getPosition();
-                 CallPartical({at.x, at.y + 150 * factorMin}, "starSuccess.plist");
-             }),
-             kit::call(this, &VegCuttingScreen::HandMoveCall),
-             kit::call([this] { CallSound("particle.mp3"); })}));
+        potSoup->runAction(
+            kit::sequence({kit::fadeTo(kStirFadeSeconds, fade.soup), kit::call([this] {
+                               const Vec2 at = stove->getPosition();
+                               CallPartical({at.x, at.y + 150 * factorMin}, "starSuccess.plist");
+                           }),
+                           kit::call(this, &VegCuttingScreen::HandMoveCall),
+                           kit::call([this] { CallSound("particle.mp3"); })}));
     }
 }
 
@@ -369,11 +373,11 @@ void VegCuttingScreen::pourIntoBowl() {
     runPour(*this, {pot, {280, 795}, -70, {310, 395}, potSoup, pourStream, bowl.liquid});
     stove->runAction(kit::sequence(
         {kit::wait(2.25), kit::moveTo(0.45, GetPositionMin_1({850, 320})), kit::hide()}));
-    bowl.back->runAction(kit::sequence(
-        {kit::wait(2.25),
-         kit::together({kit::moveTo(0.5, GetPositionMin_1({320, 380})),
-                        kit::scaleTo(0.5, factorMin * 0.85f)}),
-         kit::call(this, &VegCuttingScreen::HandMoveCall)}));
+    bowl.back->runAction(
+        kit::sequence({kit::wait(2.25),
+                       kit::together({kit::moveTo(0.5, GetPositionMin_1({320, 380})),
+                                      kit::scaleTo(0.5, factorMin * 0.85f)}),
+                       kit::call(this, &VegCuttingScreen::HandMoveCall)}));
 }
 
 void VegCuttingScreen::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {}

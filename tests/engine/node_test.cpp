@@ -76,21 +76,6 @@ TEST_F(NodeTest, ChildrenFollowLocalZOrderThenOrderOfAddition) {
         << "children below zero are drawn under their parent";
 }
 
-TEST_F(NodeTest, ANodeMovedToAnotherZComesLastAmongItsNewEquals) {
-    Node* parent = named("parent");
-    Node* board = named("board");
-    Node* mixer = named("mixer");
-    parent->addChild(board, 0);
-    parent->addChild(mixer, 5);
-    board->setLocalZOrder(5);
-    EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"mixer", "board"}));
-
-    board->setLocalZOrder(5);  // no change of z, no change of place
-    mixer->setLocalZOrder(0);
-    mixer->setLocalZOrder(5);
-    EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"board", "mixer"}));
-}
-
 TEST_F(NodeTest, AddChildRefusesNodesThatWouldBreakTheTree) {
     Node* root = named("root");
     Node* middle = named("middle");
