@@ -59,15 +59,16 @@ constexpr std::array<Piece, 4> kPieces{{
 
 // The fruit in the jar: where it lies (jar pixels), its scale and when it appears.
 struct JarFruit {
+    const char* picture;
     Vec2 at;
     float scale;
     double showAfter;
 };
 constexpr std::array<JarFruit, 4> kJarFruit{{
-    {{150, 90}, 1, 1.3},
-    {{85, 100}, 1, 1.55},
-    {{75, 170}, 1.1f, 1.55},
-    {{185, 185}, 1.15f, 1.55},
+    {"JuiceMakerScreen_Firuts_parts_1.png", {150, 90}, 1, 1.3},
+    {"JuiceMakerScreen_Firuts_parts_2.png", {85, 100}, 1, 1.55},
+    {"JuiceMakerScreen_Firuts_parts_3.png", {75, 170}, 1.1f, 1.55},
+    {"JuiceMakerScreen_Firuts_parts_4.png", {185, 185}, 1.15f, 1.55},
 }};
 
 constexpr VesselLayers kJuiceGlass{
@@ -150,10 +151,8 @@ void FruitCuttingScreen::addMixer() {
     jarJuice->setAnchorPoint({0.5f, 0.1f});
     jarJuice->setOpacity(0);
     for (std::size_t i = 0; i < kJarFruit.size(); ++i) {
-        // assets: "JuiceMakerScreen_Firuts_parts_%d.png" %d=1..4
-        const std::string picture =
-            "JuiceMakerScreen_Firuts_parts_" + std::to_string(i + 1) + ".png";
-        fruitParts[i] = addSprite(jar, picture, kJarFruit[i].at, kJarFruit[i].scale);
+        const JarFruit& fruit = kJarFruit[i];
+        fruitParts[i] = addSprite(jar, fruit.picture, fruit.at, fruit.scale);
         fruitParts[i]->setVisible(false);
     }
     jarFront = addSprite(jar, "JuiceMakerScreen_Bowl_top_part.png", {134, 165}, 1, 1);
