@@ -9,6 +9,8 @@
 #include "scenes/cleaning/KitchenCleaning.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
+#include "scenes/cooking/FruitCuttingScreen.h"
+#include "scenes/cooking/VegCuttingScreen.h"
 #include "scenes/feeding/Eat_FoodScreenBaby.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
@@ -44,10 +46,10 @@ void SceneManager::OnMatchAndShadow() {
     pushLayer<MatchAndShadow>();
 }
 void SceneManager::OnVegCuttingScreen() {
-    pushLayer<StandIn>("VegCuttingScreen");
+    pushLayer<VegCuttingScreen>();
 }
 void SceneManager::OnFruitCuttingScreen() {
-    pushLayer<StandIn>("FruitCuttingScreen");
+    pushLayer<FruitCuttingScreen>();
 }
 void SceneManager::OnEat_FoodScreen() {
     pushLayer<StandIn>("Eat_FoodScreen");
