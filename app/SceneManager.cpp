@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
+#include "scenes/play/Drawing_Screen.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 
@@ -62,7 +63,7 @@ void SceneManager::OnKitchenCleaning() {
     pushLayer<StandIn>("KitchenCleaning");
 }
 void SceneManager::OnDrawing_Screen() {
-    pushLayer<StandIn>("Drawing_Screen");
+    pushLayer<Drawing_Screen>();
 }
 
 void SceneManager::OnGoBack() {
