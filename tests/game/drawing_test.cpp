@@ -11,6 +11,7 @@
 #include "scenes/common/SpriteFlags.h"
 #include "scenes/common/StandInScene.h"
 #include "scenes/play/Drawing_Screen.h"
+#include "tests/game/PlaySceneContract.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -293,3 +294,12 @@ TEST_F(DrawingTest, BackButtonAndBackKeyAskTheHost) {
 }
 
 }  // namespace
+
+// The last scene of the story: it never hands over.
+KITCHEN_PLAY_SCENE_CONTRACT(
+    Drawing,
+    [] {
+        Draw_Index = 1;
+        SceneManager::OnDrawing_Screen();
+    },
+    0);
