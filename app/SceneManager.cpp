@@ -12,6 +12,7 @@
 #include "scenes/cooking/FruitCuttingScreen.h"
 #include "scenes/cooking/VegCuttingScreen.h"
 #include "scenes/feeding/Eat_FoodScreenBaby.h"
+#include "scenes/play/Drawing_Screen.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 
@@ -67,7 +68,7 @@ void SceneManager::OnKitchenCleaning() {
     pushLayer<KitchenCleaning>();
 }
 void SceneManager::OnDrawing_Screen() {
-    pushLayer<StandIn>("Drawing_Screen");
+    pushLayer<Drawing_Screen>();
 }
 
 void SceneManager::OnGoBack() {
