@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
+#include "scenes/play/Fruit_TapingGame.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 
@@ -53,7 +54,7 @@ void SceneManager::OnEat_FoodScreenBaby() {
     pushLayer<StandIn>("Eat_FoodScreenBaby");
 }
 void SceneManager::OnFruit_TapingGame() {
-    pushLayer<StandIn>("Fruit_TapingGame");
+    pushLayer<Fruit_TapingGame>();
 }
 void SceneManager::OnFridgeCleaning() {
     pushLayer<StandIn>("FridgeCleaning");
