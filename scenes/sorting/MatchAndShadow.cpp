@@ -1,7 +1,6 @@
 #include "scenes/sorting/MatchAndShadow.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/SceneManager.h"
@@ -144,17 +143,14 @@ void MatchAndShadow::buildStage(int stage) {
     trayObjects[3]->setVisible(false);
     awaitNextMatch();
 
-    const float aspect = trayAspect();
+    // The tray is scaled evenly, so its objects keep their shape at the
+    // tray's own scale on every window.
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        trayObjects[i]->setScale(kTrayScale, kTrayScale * aspect);
+        trayObjects[i]->setScale(kTrayScale);
         shadows[i]->setScale(0);
         shadows[i]->runAction(eng::ScaleTo::create(0.2, factorMin));
-        trayObjects[i]->runAction(eng::ScaleTo::create(0.2, kTrayScale, kTrayScale * aspect));
+        trayObjects[i]->runAction(eng::ScaleTo::create(0.2, kTrayScale));
     }
-}
-
-float MatchAndShadow::trayAspect() const {
-    return 1 - std::fabs(factorX - factorY) / ((factorX + factorY) / 2);
 }
 
 void MatchAndShadow::Completed_Call() {
@@ -198,7 +194,7 @@ void MatchAndShadow::growTrayObject(std::size_t index) {
     eng::Sprite* object = trayObjects[index];
     object->setScale(0);
     object->setVisible(true);
-    object->runAction(eng::ScaleTo::create(0.15, kTrayScale, kTrayScale * trayAspect()));
+    object->runAction(eng::ScaleTo::create(0.15, kTrayScale));
     awaitNextMatch();
 }
 

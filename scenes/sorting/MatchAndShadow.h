@@ -55,8 +55,6 @@ private:
     int drawNewStage();
     void buildStage(int stage);
     void removeStage();
-    // Height factor that keeps tray objects in proportion on odd windows.
-    float trayAspect() const;
     // --- touch rules ---------------------------------------------------------------
     void pickObject(eng::Vec2 layerPoint, eng::Vec2 trayPoint);
     void placeObject(std::size_t index);

@@ -48,18 +48,25 @@ TEST_F(NodeTest, ChildrenFollowLocalZOrderThenOrderOfAddition) {
     Node* parent = named("parent");
     Node* b = named("b");
     Node* c = named("c");
+    Node* d = named("d");
     parent->addChild(named("a"), 1);
     parent->addChild(b, -1);
     parent->addChild(c, 1);
-    parent->addChild(named("d"));
+    parent->addChild(d);
     EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"b", "d", "a", "c"}));
 
-    c->setLocalZOrder(-1);  // ties with b, which came first
+    c->setLocalZOrder(-1);  // ties with b and becomes the later of the two
     EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"b", "c", "d", "a"}));
+    b->setLocalZOrder(1);   // raised to a's z: above a, although a came first
+    b->setLocalZOrder(-1);  // and back: now later than c
+    EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"c", "b", "d", "a"}));
+    d->setLocalZOrder(1);  // raised: drawn above a, which was added before it
+    EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"c", "b", "a", "d"}));
+    d->setLocalZOrder(0);
 
     b->retain();
     b->removeFromParent();
-    parent->addChild(b, -1);  // now the later of the two
+    parent->addChild(b, -1);  // added again: still the later of the two
     b->release();
     EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"c", "b", "d", "a"}));
 
