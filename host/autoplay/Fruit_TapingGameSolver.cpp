@@ -52,6 +52,8 @@ public:
                 continue;
             const float perFrame = (seen.y - before.y) / static_cast<float>(frame - before.frame);
             const float crossingY = seen.y + perFrame * kCrossingFrames;
+            // A child slices what it sees: the whole fruit above the window's edge.
+            if (crossingY - box.size.height / 2 < 0) continue;
             stroke = strokeThrough(*game, {seen.x, crossingY}, box.size.width * kReach);
         }
         if (stroke) finger.drag(*stroke);
