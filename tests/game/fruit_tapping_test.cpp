@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -210,16 +211,21 @@ TEST(FruitTappingShapes, TheArcsRiseAndThePiecesFallTheSameOnEveryWindow) {
         game.press(view({b.minX() - 5, b.midY()}));
         game.moveTo(view({b.maxX() + 5, b.midY()}));
         game.release(view({b.maxX() + 5, b.midY()}));
-        game.stepSeconds(2.2);
-        int pieces = 0;
-        for (eng::Node* child : screen->getChildren()) {
-            auto* sprite = dynamic_cast<eng::Sprite*>(child);
-            if (!sprite || sprite->getFileName().find("_Brocoli_Pices_") == std::string::npos)
-                continue;
-            ++pieces;
-            EXPECT_LT(sprite->getBoundingBox().maxY(), 0) << sprite->getFileName();
+        // The lowest top edge each piece reaches before it goes.
+        std::map<std::string, float> lowestTop;
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            game.stepFrames(1);
+            for (eng::Node* child : screen->getChildren()) {
+                auto* sprite = dynamic_cast<eng::Sprite*>(child);
+                if (!sprite || sprite->getFileName().find("_Brocoli_Pices_") == std::string::npos)
+                    continue;
+                const float topEdge = sprite->getBoundingBox().maxY();
+                auto [it, added] = lowestTop.emplace(sprite->getFileName(), topEdge);
+                if (!added) it->second = std::min(it->second, topEdge);
+            }
         }
-        EXPECT_EQ(pieces, 2);
+        EXPECT_EQ(lowestTop.size(), 2u);
+        for (const auto& [file, topEdge] : lowestTop) EXPECT_LT(topEdge, 0) << file;
     }
     // The fruits start below the window by their own size, so the peaks
     // differ a little; an unscaled arc would lose some 50 design units.
