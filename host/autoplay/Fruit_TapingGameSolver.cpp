@@ -28,6 +28,8 @@ public:
     static constexpr float kCrossingFrames = 1.5f;
     // Half the stroke's length, in fruit widths.
     static constexpr float kReach = 0.8f;
+    // A climbing fruit is sliced once it is this high up the window.
+    static constexpr float kHighEnough = 0.4f;
     // Design height of the banner strip's lower edge.
     static constexpr float kBannerBottom = 1036;
 
@@ -38,6 +40,7 @@ public:
         if (startFrame_ == 0) startFrame_ = frame;
         if (frame - startFrame_ > kMaxFrames) return false;
         if (!game->touchEnabled()) return true;
+        const eng::Size window = eng::Director::instance().getWinSize();
 
         std::optional<std::vector<eng::Vec2>> stroke;
         for (int i = 0; i < Fruit_TapingGame::kFruits; ++i) {
@@ -52,8 +55,10 @@ public:
                 continue;
             const float perFrame = (seen.y - before.y) / static_cast<float>(frame - before.frame);
             const float crossingY = seen.y + perFrame * kCrossingFrames;
-            // A child slices what it sees: the whole fruit above the window's edge.
+            // A child slices what it sees: the whole fruit above the window's
+            // edge, and, while it still climbs, well up in the air.
             if (crossingY - box.size.height / 2 < 0) continue;
+            if (perFrame > 0 && crossingY < kHighEnough * window.height) continue;
             stroke = strokeThrough(*game, {seen.x, crossingY}, box.size.width * kReach);
         }
         if (stroke) finger.drag(*stroke);
