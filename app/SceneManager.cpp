@@ -5,6 +5,8 @@
 #include "app/InterfaceJNI.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "scenes/cleaning/FridgeCleaning.h"
+#include "scenes/cleaning/KitchenCleaning.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
 #include "scenes/play/Fruit_TapingGame.h"
@@ -57,10 +59,10 @@ void SceneManager::OnFruit_TapingGame() {
     pushLayer<Fruit_TapingGame>();
 }
 void SceneManager::OnFridgeCleaning() {
-    pushLayer<StandIn>("FridgeCleaning");
+    pushLayer<FridgeCleaning>();
 }
 void SceneManager::OnKitchenCleaning() {
-    pushLayer<StandIn>("KitchenCleaning");
+    pushLayer<KitchenCleaning>();
 }
 void SceneManager::OnDrawing_Screen() {
     pushLayer<StandIn>("Drawing_Screen");

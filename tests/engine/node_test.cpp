@@ -289,3 +289,39 @@ TEST_F(NodeTest, RemoveAllChildrenFreesThemAll) {
 }
 
 }  // namespace
+
+// Memory follows the scene on top: a covered scene's pictures loaded by name
+// are given back and come again, at the same size, when it is on top again;
+// a picture made at run time (a render target) stays.
+TEST(SpriteMemory, ACoveredSceneGivesBackItsPicturesAndGetsThemAgain) {
+    HeadlessApp app;
+    int decoded = 0;
+    app.director().textureCache().setDecoder([&](const std::string&) {
+        ++decoded;
+        return Image{2, 3, std::vector<uint8_t>(2 * 3 * 4, 255)};
+    });
+    app.director().textureCache().setSearchPaths({"/"});
+    Scene* below = Scene::create();
+    Sprite* byName = Sprite::create("proc/self/exe");  // any file the decoder above "reads"
+    Texture* madeHere = Texture::createWithImage({1, 1, {1, 2, 3, 4}});
+    Sprite* byTexture = Sprite::createWithTexture(madeHere);
+    below->addChild(byName);
+    below->addChild(byTexture);
+    app.director().runWithScene(below);
+    app.stepFrames(1);
+    ASSERT_TRUE(byName->getTexture());
+    app.director().textureCache().purgeAll();  // as every scene switch does
+
+    app.director().pushScene(Scene::create());
+    app.stepFrames(1);
+    EXPECT_EQ(byName->getTexture(), nullptr) << "a covered scene kept its picture";
+    EXPECT_EQ(byName->getContentSize(), Size(2, 3));
+    EXPECT_EQ(byTexture->getTexture(), madeHere);
+
+    app.director().popScene();
+    app.stepFrames(1);
+    ASSERT_TRUE(byName->getTexture());
+    EXPECT_EQ(byName->getContentSize(), Size(2, 3));
+    EXPECT_EQ(byName->getFileName(), "proc/self/exe");
+    EXPECT_EQ(decoded, 2);
+}
