@@ -38,6 +38,8 @@ constexpr float kJumpHeight = 300;
 constexpr float kPieceSpread = 60;
 constexpr float kPieceScale = 1.5f;
 
+// The launch pattern a round starts from (the background's tag).
+constexpr int kFirstPattern = 1;
 // The six launch points of each pattern (design points), by the pattern read.
 using Pattern = std::array<Vec2, Fruit_TapingGame::kLaunchPoints>;
 constexpr std::array<Pattern, Fruit_TapingGame::kPatterns> kPatternTable{{
@@ -162,7 +164,7 @@ bool Fruit_TapingGame::build() {
     addBannerPlaceholder();
     addScorePanel();
     background = addFullScreen("Firut_Slice_bg.png");
-    background->setTag(1);
+    background->setTag(kFirstPattern);
     dimLayer = addFullScreen("BlackScreen.png", 500);
     dimLayer->setTag(1);
     backButton = addSprite(this, "FruitTapping_BackBTN.png", GetPositionMin({65, 980}),
