@@ -19,8 +19,11 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GlObjects.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/storage/FileSettingsStore.h"
 #include "host/DesktopHost.h"
+#include "host/FrameStats.h"
 #include "host/InputQueue.h"
 #include "host/SceneShots.h"
 #include "host/StartScene.h"
@@ -60,6 +63,12 @@ const char* changeName(eng::Director::StackChange change) {
             return "pop-to-root";
     }
     return "?";
+}
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 double gameTime() {
@@ -150,11 +159,33 @@ uint32_t clockSeed() {
                                  (static_cast<uint64_t>(ticks) >> 32));
 }
 
+// What --stats measures as the frames go by; lives outside the run so that
+// the run's tear-down is measured too.
+struct StatsRecorder {
+    Clock::time_point launched = Clock::now();
+    std::ofstream file;
+    std::optional<FrameStats> table;
+    // The frame being measured.
+    Clock::time_point frameStart;
+    double drawnWall = 0;
+    double processCpu = 0;
+    eng::Scene* runningBefore = nullptr;
+    eng::Scene* topBefore = nullptr;
+    double switchWall = 0;  // of the frames so far that belong to one switch
+    bool firstFrameSeen = false;
+};
+
+eng::Scene* topScene() {
+    const eng::Director& director = eng::Director::instance();
+    const std::size_t depth = director.getStackDepth();
+    return depth ? director.getSceneAt(depth - 1) : nullptr;
+}
+
 // Everything one run of the program holds, in the order it is made; members
 // go in reverse order, so scenes, textures and services leave while the host,
 // the trace and the GL context they may use are still there.
 struct Run {
-    explicit Run(const Options& o) : options(o) {}
+    Run(const Options& o, StatsRecorder& s) : options(o), stats(s) {}
     ~Run() {
         eng::Director::instance().reset();
         eng::setVirtualMachine(nullptr);
@@ -163,6 +194,7 @@ struct Run {
     Run& operator=(const Run&) = delete;
 
     const Options& options;
+    StatsRecorder& stats;
     InputQueue input;
     RunFiles files;
     DesktopHost host;
@@ -255,6 +287,11 @@ bool keepRunning(const Run& run) {
 
 // The window's events and the host's queued calls; false when the window closed.
 bool frameInput(Run& run) {
+    if (run.stats.table) {
+        run.stats.frameStart = Clock::now();
+        run.stats.runningBefore = eng::Director::instance().getRunningScene();
+        run.stats.topBefore = topScene();
+    }
     if (run.view && !run.view->pumpEvents()) return false;
     run.host.runQueued();
     return true;
@@ -281,10 +318,41 @@ void frameUpdate(Run& run) {
 
 void frameDraw(Run& run) {
     eng::Director::instance().drawFrame(kFrameSeconds);
+    if (run.stats.table) run.stats.drawnWall = secondsSince(run.stats.frameStart);
     if (run.view) run.view->present();
 }
 
+// A switch is timed from the frame that changes the stack to the frame that
+// first draws the new scene.
+void recordFrame(StatsRecorder& stats) {
+    const eng::Director& director = eng::Director::instance();
+    FrameStats::Frame frame;
+    frame.scene = sceneLayerName(director.getRunningScene());
+    const bool changed =
+        director.getRunningScene() != stats.runningBefore || topScene() != stats.topBefore;
+    const bool settled = topScene() == director.getRunningScene();
+    if (changed) stats.switchWall += stats.drawnWall;
+    frame.switched = changed && settled;
+    frame.wall = frame.switched ? stats.switchWall : stats.drawnWall;
+    if (settled) stats.switchWall = 0;
+    frame.updateCpu = director.lastFrameCost().update;
+    frame.drawCpu = director.lastFrameCost().draw;
+    if (auto* gl = dynamic_cast<eng::GlRenderer*>(&eng::Director::instance().renderer())) {
+        frame.drawCalls = gl->drawCallsLastFrame();
+        frame.quads = gl->quadsLastFrame();
+        frame.textureBytes = eng::gl::residentTextureBytes();
+    }
+    frame.residentBytes = FrameStats::residentBytes();
+    const double cpu = FrameStats::processCpuSeconds();
+    frame.processCpu = cpu - stats.processCpu;
+    stats.processCpu = cpu;
+    stats.table->add(frame);
+    if (!stats.firstFrameSeen) stats.table->setFirstFrame(secondsSince(stats.launched));
+    stats.firstFrameSeen = true;
+}
+
 void frameOutputs(Run& run) {
+    if (run.stats.table) recordFrame(run.stats);
     if (run.shots) run.shots->afterFrame();
     ++run.loops;
 }
@@ -301,15 +369,31 @@ int tearDown(Run& run) {
 }  // namespace
 
 int runKitchen(const Options& options) {
-    Run run(options);
-    if (auto problem = setUp(run)) return fail(*problem);
-    if (auto problem = launch(run)) return fail(*problem, 1);
-    while (keepRunning(run)) {
-        if (!frameInput(run)) break;
-        frameUpdate(run);
-        frameDraw(run);
-        frameOutputs(run);
-        if (run.pacer && keepRunning(run)) run.pacer->wait();
+    StatsRecorder stats;
+    if (!options.statsFile.empty()) {
+        stats.file.open(options.statsFile, std::ios::trunc);
+        if (!stats.file) return fail("cannot write the statistics file " + options.statsFile);
+        stats.table.emplace();
     }
-    return tearDown(run);
+    int code = 0;
+    Clock::time_point leaving;
+    {
+        Run run(options, stats);
+        if (auto problem = setUp(run)) return fail(*problem);
+        if (auto problem = launch(run)) return fail(*problem, 1);
+        while (keepRunning(run)) {
+            if (!frameInput(run)) break;
+            frameUpdate(run);
+            frameDraw(run);
+            frameOutputs(run);
+            if (run.pacer && keepRunning(run)) run.pacer->wait();
+        }
+        code = tearDown(run);
+        leaving = Clock::now();
+    }
+    if (stats.table) {
+        stats.table->setExit(secondsSince(leaving));
+        stats.table->write(stats.file);
+    }
+    return code;
 }

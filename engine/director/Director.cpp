@@ -1,5 +1,7 @@
 #include "engine/director/Director.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -10,6 +12,15 @@
 #include "engine/services/SettingsStore.h"
 
 namespace eng {
+namespace {
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 Director& Director::instance() {
     // Never destroyed: nodes reach back to the director while they go away,
@@ -118,16 +129,19 @@ void Director::drawFrame(double dt) {
     if (!animating_ || ended_) return;
     // Whatever is started from here on (by entering scenes, by scheduled
     // callbacks) takes its first step on the next frame.
+    const double start = threadCpuSeconds();
     scheduler_.beginFrame();
     actions_.beginFrame();
     switchToTopScene();
     scheduler_.update(dt);
     actions_.update(dt);
+    const double updated = threadCpuSeconds();
     renderer_->beginFrame(winSize_);
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
     ++frames_;
     AutoreleasePool::instance().drain();
+    lastFrameCost_ = {updated - start, threadCpuSeconds() - updated};
 }
 
 void Director::reset() {
@@ -152,6 +166,7 @@ void Director::reset() {
     displayStats_ = false;
     ended_ = false;
     frames_ = 0;
+    lastFrameCost_ = {};
     random_.seed(5489u);
     renderer_ = std::make_unique<NullRenderer>();
     settings_ = std::make_unique<MemorySettingsStore>();

@@ -63,6 +63,13 @@ public:
     // then release what nobody holds any more. A stopped loop skips the frame.
     void drawFrame(double dt);
     uint64_t getFrameCount() const { return frames_; }
+    // CPU seconds of this thread in the last frame: scene switch, schedules
+    // and actions; then handing the scene to the renderer.
+    struct FrameCost {
+        double update = 0;
+        double draw = 0;
+    };
+    FrameCost lastFrameCost() const { return lastFrameCost_; }
 
     // --- parts and services ------------------------------------------------------
     ActionManager& actionManager() { return actions_; }
@@ -97,6 +104,7 @@ private:
     bool displayStats_ = false;
     bool ended_ = false;
     uint64_t frames_ = 0;
+    FrameCost lastFrameCost_;
 
     ActionManager actions_;
     Scheduler scheduler_;

@@ -1,14 +1,25 @@
 #include "engine/render/GlObjects.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace eng::gl {
 namespace {
 
 bool gContextAlive = false;
+std::unordered_map<uint32_t, std::size_t> gTextureBytes;  // by GL handle
+std::size_t gResidentBytes = 0;
+
+void forgetTextureBytes(uint32_t handle) {
+    if (const auto it = gTextureBytes.find(handle); it != gTextureBytes.end()) {
+        gResidentBytes -= it->second;
+        gTextureBytes.erase(it);
+    }
+}
 
 void deleteTexture(uint32_t handle) {
+    forgetTextureBytes(handle);
     if (gContextAlive) glDeleteTextures(1, &handle);
 }
 
@@ -28,11 +39,18 @@ bool hasPackedDepthStencil() {
 
 void setContextAlive(bool alive) {
     gContextAlive = alive;
+    // A new or lost context holds none of the textures counted so far.
+    gTextureBytes.clear();
+    gResidentBytes = 0;
     Texture::setReleaseHook(alive ? &deleteTexture : nullptr);
 }
 
 bool contextAlive() {
     return gContextAlive;
+}
+
+std::size_t residentTextureBytes() {
+    return gResidentBytes;
 }
 
 GLuint textureHandle(Texture& texture) {
@@ -58,6 +76,9 @@ GLuint textureHandle(Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels);
     texture.gpuHandle = handle;
+    forgetTextureBytes(handle);  // a handle GL handed out again
+    gTextureBytes[handle] = bytes;
+    gResidentBytes += bytes;
     texture.dropPixels();
     return handle;
 }

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render/Renderer.h"
@@ -17,6 +18,9 @@ bool contextAlive();
 // The GL texture of `texture`, made on first use from its straight-alpha
 // pixels (dropped then) or, for a texture without pixels, transparent black.
 GLuint textureHandle(Texture& texture);
+
+// Bytes of pixels held by the GL textures made so far and not yet freed.
+std::size_t residentTextureBytes();
 
 // Pixels of a framebuffer's colour buffer, top row first.
 Image readPixels(GLuint framebuffer, int width, int height);

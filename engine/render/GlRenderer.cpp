@@ -88,6 +88,7 @@ void GlRenderer::beginFrame(Size windowSize) {
     current();
     applyTargetState();
     drawCalls_ = 0;
+    quads_ = 0;
     glStencilMask(0xFF);
     glClearColor(0, 0, 0, 1);
     glClearStencil(0);
@@ -97,6 +98,7 @@ void GlRenderer::beginFrame(Size windowSize) {
 void GlRenderer::endFrame() {
     flush();
     drawCallsLastFrame_ = drawCalls_;
+    quadsLastFrame_ = quads_;
     if (targets_.size() > 1) log::warn("a render target was begun in this frame but not ended");
 }
 
@@ -144,6 +146,7 @@ void GlRenderer::flush() {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
         ++drawCalls_;
+        quads_ += run.quadCount;
     }
     batch_.clear();
 }

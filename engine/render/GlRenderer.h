@@ -43,6 +43,8 @@ public:
 
     // Draw calls of the last finished frame, offscreen drawing included.
     std::size_t drawCallsLastFrame() const { return drawCallsLastFrame_; }
+    // Quads drawn in the last finished frame, stencil marks included.
+    std::size_t quadsLastFrame() const { return quadsLastFrame_; }
 
 private:
     struct PixelRect {
@@ -83,6 +85,8 @@ private:
     std::vector<Target> targets_;  // back(): where drawing goes now
     std::size_t drawCalls_ = 0;
     std::size_t drawCallsLastFrame_ = 0;
+    std::size_t quads_ = 0;
+    std::size_t quadsLastFrame_ = 0;
 };
 
 }  // namespace eng

@@ -12,7 +12,7 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
         {"--size",      "1080x1920",       "--assets=/a", "--data",  "/d",         "--headless",
          "--frames=30", "--screenshot",    "s.png",       "--seed",  "42",         "--start",
          "food-maker",  "--level-index=5", "--trace",     "t.jsonl", "--autoplay", "--record",
-         "r.txt",       "--shots",         "shots"});
+         "r.txt",       "--shots",         "shots",       "--stats", "st.txt"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const Options& o = *parsed.options;
     EXPECT_EQ(o.windowSize, eng::Size(1080, 1920));
@@ -28,6 +28,7 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.recordFile, "r.txt");
     EXPECT_EQ(o.shotsDir, "shots");
+    EXPECT_EQ(o.statsFile, "st.txt");
     EXPECT_FALSE(o.help);
 }
 
