@@ -8,13 +8,19 @@ namespace eng::gl {
 namespace {
 
 bool gContextAlive = false;
-std::unordered_map<uint32_t, std::size_t> gTextureBytes;  // by GL handle
 std::size_t gResidentBytes = 0;
 
+// Bytes of each GL texture by handle. Never destroyed: the platform that
+// deletes the last textures may itself go away among the statics.
+std::unordered_map<uint32_t, std::size_t>& textureBytes() {
+    static auto* bytes = new std::unordered_map<uint32_t, std::size_t>();
+    return *bytes;
+}
+
 void forgetTextureBytes(uint32_t handle) {
-    if (const auto it = gTextureBytes.find(handle); it != gTextureBytes.end()) {
+    if (const auto it = textureBytes().find(handle); it != textureBytes().end()) {
         gResidentBytes -= it->second;
-        gTextureBytes.erase(it);
+        textureBytes().erase(it);
     }
 }
 
@@ -40,7 +46,7 @@ bool hasPackedDepthStencil() {
 void setContextAlive(bool alive) {
     gContextAlive = alive;
     // A new or lost context holds none of the textures counted so far.
-    gTextureBytes.clear();
+    textureBytes().clear();
     gResidentBytes = 0;
     Texture::setReleaseHook(alive ? &deleteTexture : nullptr);
 }
@@ -77,7 +83,7 @@ GLuint textureHandle(Texture& texture) {
                  GL_UNSIGNED_BYTE, pixels);
     texture.gpuHandle = handle;
     forgetTextureBytes(handle);  // a handle GL handed out again
-    gTextureBytes[handle] = bytes;
+    textureBytes()[handle] = bytes;
     gResidentBytes += bytes;
     texture.dropPixels();
     return handle;
