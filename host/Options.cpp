@@ -182,5 +182,6 @@ eng::PlatformConfig viewConfig(const Options& options, const std::string& title,
     config.windowSize = options.windowSize;
     config.headless = options.headless;
     config.surface = surface;
+    config.readsShownFrames = !options.shotsDir.empty() || !options.screenshotFile.empty();
     return config;
 }

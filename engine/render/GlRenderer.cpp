@@ -79,6 +79,12 @@ GlRenderer::Target& GlRenderer::current() {
     return targets_.back();
 }
 
+void GlRenderer::setFrameFramebuffer(uint32_t framebuffer) {
+    flush();
+    frameFramebuffer_ = framebuffer;
+    targets_.clear();
+}
+
 // --- frames --------------------------------------------------------------------
 
 void GlRenderer::beginFrame(Size windowSize) {

@@ -41,6 +41,9 @@ public:
     Image readTarget(RenderTarget& target) override;
     void flush() override;
 
+    // Where the next frames go; between frames only.
+    void setFrameFramebuffer(uint32_t framebuffer);
+
     // Draw calls of the last finished frame, offscreen drawing included.
     std::size_t drawCallsLastFrame() const { return drawCallsLastFrame_; }
     // Quads drawn in the last finished frame, stencil marks included.

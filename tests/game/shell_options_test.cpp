@@ -87,6 +87,18 @@ TEST(Options, TheViewGetsTheWindowOptionsAndTheGamesSurface) {
     EXPECT_EQ(config.windowSize, eng::Size(320, 480));
     EXPECT_TRUE(config.headless);
     EXPECT_EQ(config.surface, surface);
+    EXPECT_FALSE(config.readsShownFrames);
+}
+
+// Screenshots of a window are read after the frame is shown, so the view
+// must keep its frames offscreen for them.
+TEST(Options, ScreenshotsAskTheViewToKeepShownFrames) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--shots", "dir"}, {"--screenshot", "s.png"}}) {
+        const ParsedOptions parsed = parseOptions(args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_TRUE(viewConfig(*parsed.options, "T", {}).readsShownFrames) << args[0];
+    }
 }
 
 }  // namespace
