@@ -3,7 +3,17 @@
 namespace eng {
 namespace {
 Texture::ReleaseHook gReleaseHook = nullptr;
+
+bool allOpaque(const Image& image) {
+    const std::size_t bytes =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    if (image.rgba.size() != bytes) return false;  // no pixels: transparent until drawn into
+    for (std::size_t i = 3; i < bytes; i += 4)
+        if (image.rgba[i] != 255) return false;
+    return true;
 }
+
+}  // namespace
 
 Texture* Texture::createWithImage(Image image, std::string name) {
     return makeAutoreleased<Texture>(std::move(image), std::move(name));
@@ -13,6 +23,7 @@ bool Texture::init(Image image, std::string name) {
     if (image.empty()) return false;
     width_ = image.width;
     height_ = image.height;
+    opaque_ = allOpaque(image);
     image_ = std::move(image);
     name_ = std::move(name);
     return true;

@@ -29,6 +29,9 @@ public:
     int height() const { return height_; }
     const std::string& name() const { return name_; }
     const Image& image() const { return image_; }
+    // Every pixel has full alpha (known from the pixels it was made with):
+    // drawn at full opacity it needs no blending.
+    bool isOpaque() const { return opaque_; }
     void dropPixels() {
         image_.rgba.clear();
         image_.rgba.shrink_to_fit();
@@ -46,6 +49,7 @@ private:
     Image image_;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
     std::string name_;
 };
 
