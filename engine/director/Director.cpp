@@ -33,7 +33,7 @@ Director::Director()
     : renderer_(std::make_unique<NullRenderer>()),
       settings_(std::make_unique<MemorySettingsStore>()),
       audio_(std::make_unique<RecordingAudioPlayer>()) {
-    textures_.setDecoder(decodePng);
+    textures_.setDecoder(decodePng, pngSize);
 }
 
 Director::~Director() = default;
@@ -158,7 +158,7 @@ void Director::reset() {
     events_.clear();
     AutoreleasePool::instance().drain();
     textures_.purgeAll();
-    textures_.setDecoder(decodePng);
+    textures_.setDecoder(decodePng, pngSize);
     stackObserver_ = nullptr;
     winSize_ = {640, 1136};
     animationInterval_ = 1.0 / 60.0;
