@@ -64,12 +64,9 @@ GLuint textureHandle(Texture& texture) {
     const Image& image = texture.image();
     const std::size_t bytes =
         static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
-    std::vector<uint8_t> transparent;
-    const uint8_t* pixels = image.rgba.data();
-    if (image.rgba.size() != bytes) {
-        transparent.assign(bytes, 0);
-        pixels = transparent.data();
-    }
+    // Without pixels GL only makes the storage; the framebuffers that draw
+    // into such textures clear them first.
+    const uint8_t* pixels = image.rgba.size() == bytes ? image.rgba.data() : nullptr;
     GLuint handle = 0;
     glGenTextures(1, &handle);
     glBindTexture(GL_TEXTURE_2D, handle);
@@ -129,7 +126,26 @@ GlFramebuffer::GlFramebuffer(Texture& colour) : width_(colour.width()), height_(
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete_) clearToTransparent();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+// A render target may be made in the middle of a frame: the scissor and
+// colour mask of the drawing under way stay as they were.
+void GlFramebuffer::clearToTransparent() {
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClearStencil(0);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
 }
 
 GlFramebuffer::~GlFramebuffer() {
