@@ -120,13 +120,15 @@ std::optional<std::string> openOutputs(const Options& options, RunFiles& files) 
 
 // Settings in the data folder and the SDL player (on the silent dummy device
 // without a display), both traced when asked.
-void installServices(const Options& options, const std::string& dataDir, TraceWriter* tracer) {
+eng::SdlAudioPlayer* installServices(const Options& options, const std::string& dataDir,
+                                     TraceWriter* tracer) {
     eng::Director& director = eng::Director::instance();
     if (options.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     std::unique_ptr<eng::SettingsStore> settings =
         std::make_unique<eng::FileSettingsStore>(dataDir);
-    std::unique_ptr<eng::AudioPlayer> audio =
-        std::make_unique<eng::SdlAudioPlayer>(director.textureCache().assets());
+    auto sdlAudio = std::make_unique<eng::SdlAudioPlayer>(director.textureCache().assets());
+    eng::SdlAudioPlayer* player = sdlAudio.get();
+    std::unique_ptr<eng::AudioPlayer> audio = std::move(sdlAudio);
     if (tracer) {
         settings = std::make_unique<TracingSettingsStore>(std::move(settings), *tracer);
         audio = std::make_unique<TracingAudioPlayer>(std::move(audio), *tracer);
@@ -138,6 +140,7 @@ void installServices(const Options& options, const std::string& dataDir, TraceWr
     }
     director.setSettings(std::move(settings));
     director.setAudio(std::move(audio));
+    return player;
 }
 
 std::optional<std::string> loadReplay(const std::string& file, InputQueue& input,
@@ -187,6 +190,7 @@ eng::Scene* topScene() {
 struct Run {
     Run(const Options& o, StatsRecorder& s) : options(o), stats(s) {}
     ~Run() {
+        if (audio) audio->leaveDeviceToExit();
         eng::Director::instance().reset();
         eng::setVirtualMachine(nullptr);
     }
@@ -199,6 +203,7 @@ struct Run {
     RunFiles files;
     DesktopHost host;
     uint32_t seed = 0;
+    eng::SdlAudioPlayer* audio = nullptr;  // owned by the director
     eng::Application* app = nullptr;
     eng::Platform* view = nullptr;
     std::optional<SceneShots> shots;
@@ -234,7 +239,7 @@ std::optional<std::string> setUp(Run& run) {
     director.random().seed(run.seed);
     if (run.files.tracer) run.files.tracer->run(run.seed);
     if (run.files.record.is_open()) run.files.record << formatSeedLine(run.seed) << '\n';
-    installServices(options, dataDir, run.files.tracer.get());
+    run.audio = installServices(options, dataDir, run.files.tracer.get());
 
     if (TraceWriter* tracer = run.files.tracer.get())
         run.host.onCall = [tracer](const std::string& method) { tracer->hostCall(method); };
