@@ -27,6 +27,7 @@
 #include "host/InputQueue.h"
 #include "host/SceneShots.h"
 #include "host/StartScene.h"
+#include "host/StepClock.h"
 #include "host/TraceWriter.h"
 #include "host/TracingServices.h"
 #include "host/autoplay/Player.h"
@@ -35,8 +36,10 @@
 namespace {
 
 // Every frame advances the game by the same step, in a window too, so that a
-// recorded run replays exactly.
+// recorded run replays exactly; a window runs as many steps as real time
+// asks, up to this many a frame.
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kMaxStepsPerFrame = 8;
 
 int fail(const std::string& message, int code = kUsageExitCode) {
     std::cerr << "kitchen: " << message << '\n';
@@ -74,25 +77,6 @@ double secondsSince(Clock::time_point start) {
 double gameTime() {
     return static_cast<double>(eng::Director::instance().getFrameCount()) * kFrameSeconds;
 }
-
-// Sleeps so that a window shows the frames at their pace; a run that fell
-// far behind starts its pace again instead of rushing.
-class FramePacer {
-public:
-    explicit FramePacer(const eng::Platform& view) : view_(view), next_(view.now()) {}
-    void wait() {
-        next_ += kFrameSeconds;
-        const double now = view_.now();
-        if (now < next_)
-            std::this_thread::sleep_for(std::chrono::duration<double>(next_ - now));
-        else if (now - next_ > 0.25)
-            next_ = now;
-    }
-
-private:
-    const eng::Platform& view_;
-    double next_;
-};
 
 // The files a run writes as it goes: trace and recorded input.
 struct RunFiles {
@@ -208,7 +192,7 @@ struct Run {
     eng::Platform* view = nullptr;
     std::optional<SceneShots> shots;
     std::optional<autoplay::Player> player;
-    std::optional<FramePacer> pacer;
+    std::optional<StepClock> clock;  // a window's real time
     uint64_t loops = 0;
 
     void record(const InputEvent& event) {
@@ -275,7 +259,14 @@ std::optional<std::string> launch(Run& run) {
         if (!options.shotsDir.empty())
             run.shots.emplace(options.shotsDir, *run.view,
                               static_cast<uint64_t>(1.0 / kFrameSeconds + 0.5));
-        if (!options.headless) run.pacer.emplace(*run.view);
+        if (!options.headless) {
+            const eng::Platform& view = *run.view;
+            run.clock.emplace(
+                kFrameSeconds, kMaxStepsPerFrame, [&view] { return view.now(); },
+                [](double seconds) {
+                    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+                });
+        }
     }
     return std::nullopt;
 }
@@ -319,6 +310,20 @@ void frameUpdate(Run& run) {
         run.record(event);
         deliverInput(event);
     });
+}
+
+// The steps of a window that fell behind: each one is a frame of input and
+// update that is not drawn.
+int stepsToDraw(Run& run) {
+    int steps = run.clock ? run.clock->stepsDue() : 1;
+    if (run.options.frames)
+        steps = static_cast<int>(std::min<uint64_t>(steps, *run.options.frames - run.loops));
+    return std::max(steps, 1);
+}
+
+void frameStep(Run& run) {
+    eng::Director::instance().stepFrame(kFrameSeconds);
+    ++run.loops;
 }
 
 void frameDraw(Run& run) {
@@ -388,10 +393,13 @@ int runKitchen(const Options& options) {
         if (auto problem = launch(run)) return fail(*problem, 1);
         while (keepRunning(run)) {
             if (!frameInput(run)) break;
+            for (int step = stepsToDraw(run); step > 1 && keepRunning(run); --step) {
+                frameUpdate(run);
+                frameStep(run);
+            }
             frameUpdate(run);
             frameDraw(run);
             frameOutputs(run);
-            if (run.pacer && keepRunning(run)) run.pacer->wait();
         }
         code = tearDown(run);
         leaving = Clock::now();

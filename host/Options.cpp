@@ -183,5 +183,6 @@ eng::PlatformConfig viewConfig(const Options& options, const std::string& title,
     config.headless = options.headless;
     config.surface = surface;
     config.readsShownFrames = !options.shotsDir.empty() || !options.screenshotFile.empty();
+    config.vsync = false;  // the program's step clock paces the window
     return config;
 }

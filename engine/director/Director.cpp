@@ -125,16 +125,20 @@ void Director::switchToTopScene() {
     if (top && !top->isRunning()) top->onEnter();
 }
 
-void Director::drawFrame(double dt) {
-    if (!animating_ || ended_) return;
+void Director::advance(double dt) {
     // Whatever is started from here on (by entering scenes, by scheduled
     // callbacks) takes its first step on the next frame.
-    const double start = threadCpuSeconds();
     scheduler_.beginFrame();
     actions_.beginFrame();
     switchToTopScene();
     scheduler_.update(dt);
     actions_.update(dt);
+}
+
+void Director::drawFrame(double dt) {
+    if (!animating_ || ended_) return;
+    const double start = threadCpuSeconds();
+    advance(dt);
     const double updated = threadCpuSeconds();
     renderer_->beginFrame(winSize_);
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
@@ -142,6 +146,13 @@ void Director::drawFrame(double dt) {
     ++frames_;
     AutoreleasePool::instance().drain();
     lastFrameCost_ = {updated - start, threadCpuSeconds() - updated};
+}
+
+void Director::stepFrame(double dt) {
+    if (!animating_ || ended_) return;
+    advance(dt);
+    ++frames_;
+    AutoreleasePool::instance().drain();
 }
 
 void Director::reset() {

@@ -62,6 +62,9 @@ public:
     // Runs one frame of `dt` seconds: switch scene, schedules, actions, drawing,
     // then release what nobody holds any more. A stopped loop skips the frame.
     void drawFrame(double dt);
+    // The same frame without drawing: a window that fell behind real time
+    // catches up with such steps and draws only the last.
+    void stepFrame(double dt);
     uint64_t getFrameCount() const { return frames_; }
     // CPU seconds of this thread in the last frame: scene switch, schedules
     // and actions; then handing the scene to the renderer.
@@ -92,6 +95,7 @@ private:
     Director();
     ~Director();
     void switchToTopScene();
+    void advance(double dt);
     void notify(StackChange change);
     void releaseScene(Scene* scene);
 

@@ -22,6 +22,9 @@ struct PlatformConfig {
     // they are then always drawn offscreen, since a window's own pixels are
     // gone once shown.
     bool readsShownFrames = false;
+    // A window waits for the display's refresh at each present; off for a
+    // program that paces its frames itself.
+    bool vsync = true;
 };
 
 // The window (or offscreen surface), its GL context and the input pump. It

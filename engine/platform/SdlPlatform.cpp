@@ -156,7 +156,7 @@ bool SdlPlatform::makeContext(std::string& error) {
         return false;
     }
     gl::setContextAlive(true);
-    SDL_GL_SetSwapInterval(config_.headless ? 0 : 1);
+    SDL_GL_SetSwapInterval(config_.headless || !config_.vsync ? 0 : 1);
     int stencilBits = 0, samples = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
