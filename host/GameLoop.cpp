@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/DataFolder.h"
+#include "app/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/audio/SdlAudioPlayer.h"
 #include "engine/base/Files.h"
@@ -122,115 +123,194 @@ void installServices(const Options& options, const std::string& dataDir,
         audio = std::make_unique<TracingAudioPlayer>(std::move(audio), *tracer);
         director.setStackObserver([tracer](eng::Director::StackChange change, eng::Scene* top) {
             tracer->scene(changeName(change), sceneLayerName(top),
-                          eng::Director::instance().getStackDepth());
+                          eng::Director::instance().getStackDepth(),
+                          {Level_Index, Food_Index, Draw_Index, Scroll_Index_Level});
         });
     }
     director.setSettings(std::move(settings));
     director.setAudio(std::move(audio));
 }
 
-std::optional<std::string> loadReplay(const std::string& file, InputQueue& input) {
+std::optional<std::string> loadReplay(const std::string& file, InputQueue& input,
+                                      std::optional<uint32_t>& seed) {
     std::ifstream in(file);
     if (!in) return "cannot read the input file " + file;
     const InputScript script = parseInputScript(in);
     if (script.badLine != 0)
         return file + ":" + std::to_string(script.badLine) + ": " + script.error;
     for (const InputEvent& event : script.events) input.add(event);
+    seed = script.seed;
     return std::nullopt;
 }
 
-}  // namespace
+// A launch's own seed, so the shadow game's stages differ from launch to launch.
+uint32_t clockSeed() {
+    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<uint32_t>(static_cast<uint64_t>(ticks) ^
+                                 (static_cast<uint64_t>(ticks) >> 32));
+}
 
-int runKitchen(const Options& options) {
+// Everything one run of the program holds, in the order it is made; members
+// go in reverse order, so scenes, textures and services leave while the host,
+// the trace and the GL context they may use are still there.
+struct Run {
+    explicit Run(const Options& o) : options(o) {}
+    ~Run() {
+        eng::Director::instance().reset();
+        eng::setVirtualMachine(nullptr);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    const Options& options;
     InputQueue input;
-    if (!options.replayFile.empty())
-        if (auto problem = loadReplay(options.replayFile, input)) return fail(*problem);
     RunFiles files;
-    if (auto problem = openOutputs(options, files)) return fail(*problem);
+    DesktopHost host;
+    uint32_t seed = 0;
+    eng::Application* app = nullptr;
+    eng::Platform* view = nullptr;
+    std::optional<SceneShots> shots;
+    std::optional<autoplay::Player> player;
+    std::optional<FramePacer> pacer;
+    uint64_t loops = 0;
+
+    void record(const InputEvent& event) {
+        if (files.record.is_open()) files.record << formatInputLine(event) << '\n' << std::flush;
+    }
+};
+
+// --- set-up -------------------------------------------------------------------------
+
+// Input, output files, data folder, services, host and the game's launch;
+// a problem is returned as the message to show.
+std::optional<std::string> setUp(Run& run) {
+    const Options& options = run.options;
+    std::optional<uint32_t> recordedSeed;
+    if (!options.replayFile.empty())
+        if (auto problem = loadReplay(options.replayFile, run.input, recordedSeed)) return problem;
+    if (auto problem = openOutputs(options, run.files)) return problem;
 
     const std::vector<std::string> assets = assetFolders(options);
     const std::string dataDir =
         options.dataDir.empty() ? eng::files::userDataDirectory("kitchen") : options.dataDir;
-    if (!eng::files::ensureDirectory(dataDir))
-        return fail("cannot create the data folder " + dataDir);
+    if (!eng::files::ensureDirectory(dataDir)) return "cannot create the data folder " + dataDir;
     SetWritableFolder(dataDir);
 
     eng::Director& director = eng::Director::instance();
     director.setWinSize(options.windowSize);
     director.textureCache().setSearchPaths(assets);
-    if (options.seed) director.random().seed(*options.seed);
-    installServices(options, dataDir, assets, files.tracer.get());
+    run.seed = options.seed ? *options.seed : recordedSeed ? *recordedSeed : clockSeed();
+    director.random().seed(run.seed);
+    if (run.files.tracer) run.files.tracer->run(run.seed);
+    if (run.files.record.is_open()) run.files.record << formatSeedLine(run.seed) << '\n';
+    installServices(options, dataDir, assets, run.files.tracer.get());
 
-    DesktopHost host;
-    if (files.tracer)
-        host.onCall = [&files](const std::string& method) { files.tracer->hostCall(method); };
-    eng::setVirtualMachine(&host);
-    // Scenes, textures and services go while the host, the trace and the GL
-    // context they may use are still there, however the run ends.
-    const struct Teardown {
-        ~Teardown() {
-            eng::Director::instance().reset();
-            eng::setVirtualMachine(nullptr);
-        }
-    } teardown;
+    if (TraceWriter* tracer = run.files.tracer.get())
+        run.host.onCall = [tracer](const std::string& method) { tracer->hostCall(method); };
+    eng::setVirtualMachine(&run.host);
+    return std::nullopt;
+}
 
+// The engine calls the game's launch; the view it makes is the window (or
+// nothing, headless without a display).
+std::optional<std::string> launch(Run& run) {
+    const Options& options = run.options;
     kitchen_native_start(nullptr);
-    eng::Application& app = *eng::Application::current();
-    app.setViewMaker([&options](const std::string& title, const eng::SurfaceAttributes& surface) {
-        return eng::Platform::create(viewConfig(options, title, surface));
-    });
-    if (!app.onLaunch()) return fail("the game did not start", 1);
-    eng::Platform* view = app.view();
-    if (!view && !options.headless) return fail("cannot open a window (try --headless)", 1);
-    if (!view && (!options.shotsDir.empty() || !options.screenshotFile.empty()))
+    run.app = eng::Application::current();
+    run.app->setViewMaker(
+        [&options](const std::string& title, const eng::SurfaceAttributes& surface) {
+            return eng::Platform::create(viewConfig(options, title, surface));
+        });
+    if (!run.app->onLaunch()) return "the game did not start";
+    run.view = run.app->view();
+    if (!run.view && !options.headless) return "cannot open a window (try --headless)";
+    if (!run.view && (!options.shotsDir.empty() || !options.screenshotFile.empty()))
         eng::log::warn("no drawing surface: no screenshots will be saved");
 
-    auto record = [&files](const InputEvent& event) {
-        if (files.record.is_open()) files.record << formatInputLine(event) << '\n' << std::flush;
-    };
-    if (view) {
-        view->setInputObserver([&record](const eng::PlatformInput& heard) {
+    if (run.view) {
+        run.view->setInputObserver([&run](const eng::PlatformInput& heard) {
             if (const std::optional<InputEvent> event = recordedInput(heard, gameTime()))
-                record(*event);
+                run.record(*event);
         });
-        view->setLifecycleObserver([&app](eng::LifecycleChange change) {
+        eng::Application& app = *run.app;
+        run.view->setLifecycleObserver([&app](eng::LifecycleChange change) {
             change == eng::LifecycleChange::Background ? app.onBackground() : app.onForeground();
         });
+        if (!options.shotsDir.empty())
+            run.shots.emplace(options.shotsDir, *run.view,
+                              static_cast<uint64_t>(1.0 / kFrameSeconds + 0.5));
+        if (!options.headless) run.pacer.emplace(*run.view);
     }
-    std::optional<SceneShots> shots;
-    if (view && !options.shotsDir.empty())
-        shots.emplace(options.shotsDir, *view, static_cast<uint64_t>(1.0 / kFrameSeconds + 0.5));
-    std::optional<autoplay::Player> player;
-    std::optional<FramePacer> pacer;
-    if (view && !options.headless) pacer.emplace(*view);
+    return std::nullopt;
+}
 
-    uint64_t loops = 0;
-    while (!director.hasEnded() && (!options.frames || loops < *options.frames)) {
-        if (view && !view->pumpEvents()) break;
-        host.runQueued();
-        if (loops == 1) {
-            // Without --start the player begins where a child does: the main menu.
-            if (!options.start.empty())
-                openFromLevelList(options.start, options.levelIndex, options.foodIndex);
-            if (options.autoplay) {
-                autoplay::registerSceneSolvers();
-                player.emplace(input, kFrameSeconds, std::cout);
-            }
+// --- one frame: input, update, draw, outputs ------------------------------------------
+
+bool keepRunning(const Run& run) {
+    if (eng::Director::instance().hasEnded()) return false;
+    if (run.options.frames && run.loops >= *run.options.frames) return false;
+    // The player is done and nothing is left to play or to photograph.
+    const bool played = run.player && run.player->finished() && run.input.empty();
+    return !(played && !(run.shots && run.shots->pending()));
+}
+
+// The window's events and the host's queued calls; false when the window closed.
+bool frameInput(Run& run) {
+    if (run.view && !run.view->pumpEvents()) return false;
+    run.host.runQueued();
+    return true;
+}
+
+// The second frame opens the --start scene and starts the player, where a
+// child would begin; then the player's and the replay's input is delivered.
+void frameUpdate(Run& run) {
+    const Options& options = run.options;
+    if (run.loops == 1) {
+        if (!options.start.empty())
+            openFromLevelList(options.start, options.levelIndex, options.foodIndex);
+        if (options.autoplay) {
+            autoplay::registerSceneSolvers();
+            run.player.emplace(run.input, kFrameSeconds, std::cout);
         }
-        if (player) player->update(gameTime());
-        input.deliverDue(gameTime(), kFrameSeconds, [&record](const InputEvent& event) {
-            record(event);
-            deliverInput(event);
-        });
-        director.drawFrame(kFrameSeconds);
-        if (view) view->present();
-        if (shots) shots->afterFrame();
-        ++loops;
-        if (player && player->finished() && input.empty() && !(shots && shots->pending())) break;
-        if (pacer) pacer->wait();
     }
+    if (run.player) run.player->update(gameTime());
+    run.input.deliverDue(gameTime(), kFrameSeconds, [&run](const InputEvent& event) {
+        run.record(event);
+        deliverInput(event);
+    });
+}
 
-    if (!options.screenshotFile.empty() && view && !view->saveScreenshot(options.screenshotFile))
-        return fail("could not save the screenshot " + options.screenshotFile, 1);
+void frameDraw(Run& run) {
+    eng::Director::instance().drawFrame(kFrameSeconds);
+    if (run.view) run.view->present();
+}
+
+void frameOutputs(Run& run) {
+    if (run.shots) run.shots->afterFrame();
+    ++run.loops;
+}
+
+// --- tear-down ----------------------------------------------------------------------
+
+int tearDown(Run& run) {
+    const std::string& file = run.options.screenshotFile;
+    if (!file.empty() && run.view && !run.view->saveScreenshot(file))
+        return fail("could not save the screenshot " + file, 1);
     return 0;
+}
+
+}  // namespace
+
+int runKitchen(const Options& options) {
+    Run run(options);
+    if (auto problem = setUp(run)) return fail(*problem);
+    if (auto problem = launch(run)) return fail(*problem, 1);
+    while (keepRunning(run)) {
+        if (!frameInput(run)) break;
+        frameUpdate(run);
+        frameDraw(run);
+        frameOutputs(run);
+        if (run.pacer && keepRunning(run)) run.pacer->wait();
+    }
+    return tearDown(run);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "engine/director/Director.h"
@@ -31,6 +32,8 @@ bool kindNamed(const std::string& name, InputEvent::Kind& kind) {
         }
     return false;
 }
+
+constexpr std::string_view kSeedMark = "# seed ";
 
 // The one finger the window's input uses for the mouse.
 constexpr int kFinger = 0;
@@ -62,11 +65,21 @@ std::string formatInputLine(const InputEvent& event) {
     return line;
 }
 
+std::string formatSeedLine(uint32_t seed) {
+    return std::string(kSeedMark) + std::to_string(seed);
+}
+
 InputScript parseInputScript(std::istream& in) {
     InputScript script;
     std::string line;
     for (std::size_t number = 1; std::getline(in, line); ++number) {
         const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string::npos && line.compare(first, kSeedMark.size(), kSeedMark) == 0) {
+            std::istringstream words(line.substr(first + kSeedMark.size()));
+            uint32_t seed = 0;
+            if (words >> seed) script.seed = seed;
+            continue;
+        }
         if (first == std::string::npos || line[first] == '#') continue;
         InputEvent event;
         std::string problem = parseLine(line, event);

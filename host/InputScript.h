@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -22,11 +23,14 @@ struct InputEvent {
 
 // Recorded input is plain text, one event per line: "seconds kind x y", e.g.
 // "1.250000 down 320 568" or "3.500000 back". Blank lines and lines starting
-// with '#' are skipped; times never go backwards.
+// with '#' are skipped, except "# seed N", the seed of the recorded run;
+// times never go backwards.
 std::string formatInputLine(const InputEvent& event);
+std::string formatSeedLine(uint32_t seed);
 
 struct InputScript {
     std::vector<InputEvent> events;
+    std::optional<uint32_t> seed;
     std::size_t badLine = 0;  // 1-based number of the first malformed line; 0 when none
     std::string error;
 };

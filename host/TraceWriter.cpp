@@ -10,8 +10,19 @@ void TraceWriter::write(std::string_view event, json fields) {
     out_ << line.dump() << '\n' << std::flush;
 }
 
-void TraceWriter::scene(std::string_view change, const std::string& layer, std::size_t depth) {
-    write("scene", {{"change", change}, {"layer", layer}, {"depth", depth}});
+void TraceWriter::run(uint32_t seed) {
+    write("run", {{"seed", seed}});
+}
+
+void TraceWriter::scene(std::string_view change, const std::string& layer, std::size_t depth,
+                        const Story& story) {
+    write("scene", {{"change", change},
+                    {"layer", layer},
+                    {"depth", depth},
+                    {"Level_Index", story.level},
+                    {"Food_Index", story.food},
+                    {"Draw_Index", story.draw},
+                    {"Scroll_Index_Level", story.scroll}});
 }
 
 void TraceWriter::hostCall(const std::string& method) {

@@ -167,4 +167,44 @@ TEST_F(Program, ARecordedAutoplayRunReplaysExactly) {
               eng::files::readFile(folder.file("b.jsonl")));
 }
 
+// Without --seed every launch draws its own seed (the shadow game's stages
+// differ from launch to launch); the trace and the recorded input keep it, so
+// a replay of the recording needs no --seed to give the same run.
+TEST_F(Program, LaunchesSeedFromTheClockAndARecordingKeepsItsSeed) {
+    const std::string common = "--headless --frames 200 --start match-shadow ";
+    std::vector<uint32_t> seeds;
+    for (const char* name : {"a", "b"}) {
+        const Outcome played = run(common + "--autoplay --data " + folder.file(name) + " --trace " +
+                                   folder.file(std::string(name) + ".jsonl") + " --record " +
+                                   folder.file(std::string(name) + ".txt"));
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        const json first = trace(std::string(name) + ".jsonl").at(0);
+        ASSERT_EQ(first.at("event"), "run");
+        seeds.push_back(first.at("seed").get<uint32_t>());
+    }
+    EXPECT_NE(seeds[0], seeds[1]);
+
+    const Outcome replayed = run(common + "--replay " + folder.file("a.txt") + " --data " +
+                                 folder.file("c") + " --trace " + folder.file("c.jsonl"));
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(eng::files::readFile(folder.file("a.jsonl")),
+              eng::files::readFile(folder.file("c.jsonl")));
+}
+
+// Every scene line of the trace shows the story's shared integers.
+TEST_F(Program, SceneLinesCarryTheStoryIntegers) {
+    const Outcome played = run("--headless --frames 5 --start food-maker --level-index 3 --data " +
+                               folder.file("d") + " --trace " + folder.file("t.jsonl"));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    json last;
+    for (const json& line : trace("t.jsonl"))
+        if (line.at("event") == "scene") last = line;
+    ASSERT_FALSE(last.is_null());
+    EXPECT_EQ(last.at("layer"), "Eat_FoodScreen");
+    EXPECT_EQ(last.at("Level_Index"), 3);
+    EXPECT_EQ(last.at("Food_Index"), 1);
+    EXPECT_EQ(last.at("Draw_Index"), 1);
+    EXPECT_EQ(last.at("Scroll_Index_Level"), 1);
+}
+
 }  // namespace

@@ -27,14 +27,16 @@ struct Trace : ::testing::Test {
 };
 
 TEST_F(Trace, WritesOneJsonObjectPerLineWithTheFrameOfTheEvent) {
-    trace.scene("push", "CollectToolScreen", 2);
+    trace.scene("push", "CollectToolScreen", 2, {1, 2, 3, 4});
     frame = 7;
     trace.hostCall("GoBack");
     trace.setting("RandomSound", 3);
     const std::vector<json> lines = linesOf(out.str());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], json::parse(R"({"frame":0,"event":"scene","change":"push",
-                                         "layer":"CollectToolScreen","depth":2})"));
+                                         "layer":"CollectToolScreen","depth":2,
+                                         "Level_Index":1,"Food_Index":2,"Draw_Index":3,
+                                         "Scroll_Index_Level":4})"));
     EXPECT_EQ(lines[1], json::parse(R"({"frame":7,"event":"host","method":"GoBack"})"));
     EXPECT_EQ(lines[2],
               json::parse(R"({"frame":7,"event":"setting","key":"RandomSound","value":3})"));
