@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
+#include "scenes/cooking/Eat_FoodScreen.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 
@@ -47,7 +48,7 @@ void SceneManager::OnFruitCuttingScreen() {
     pushLayer<StandIn>("FruitCuttingScreen");
 }
 void SceneManager::OnEat_FoodScreen() {
-    pushLayer<StandIn>("Eat_FoodScreen");
+    pushLayer<Eat_FoodScreen>();
 }
 void SceneManager::OnEat_FoodScreenBaby() {
     pushLayer<StandIn>("Eat_FoodScreenBaby");
