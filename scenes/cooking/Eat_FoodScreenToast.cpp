@@ -20,7 +20,7 @@ constexpr float kSliceScale = 0.8f;
 constexpr Vec2 kButton{140, 110};
 constexpr Vec2 kLever{365, 170};
 constexpr Vec2 kLeverDown{372, 105};
-constexpr double kToasting = 7;
+constexpr double kToastingTime = 7;
 constexpr float kShake = 0.985f;
 
 constexpr Vec2 kPlateAt{130, 220};
@@ -86,7 +86,7 @@ void Eat_FoodScreen::touchToast() {
     toaster->setTag(kToasterOn);
     toasterLever->runAction(kit::sequence(
         {kit::moveTo(0.2, kLeverDown), kit::call([this] { CallSound("ToasterSoung.mp3"); }),
-         kit::wait(kToasting), kit::call(this, &Eat_FoodScreen::Call_ToasterStop)}));
+         kit::wait(kToastingTime), kit::call(this, &Eat_FoodScreen::Call_ToasterStop)}));
 }
 
 void Eat_FoodScreen::Call_ToasterStop() {
