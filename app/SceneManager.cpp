@@ -5,9 +5,12 @@
 #include "app/InterfaceJNI.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "scenes/cleaning/FridgeCleaning.h"
+#include "scenes/cleaning/KitchenCleaning.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
 #include "scenes/cooking/Eat_FoodScreen.h"
+#include "scenes/feeding/Eat_FoodScreenBaby.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 
@@ -51,16 +54,16 @@ void SceneManager::OnEat_FoodScreen() {
     pushLayer<Eat_FoodScreen>();
 }
 void SceneManager::OnEat_FoodScreenBaby() {
-    pushLayer<StandIn>("Eat_FoodScreenBaby");
+    pushLayer<Eat_FoodScreenBaby>();
 }
 void SceneManager::OnFruit_TapingGame() {
     pushLayer<StandIn>("Fruit_TapingGame");
 }
 void SceneManager::OnFridgeCleaning() {
-    pushLayer<StandIn>("FridgeCleaning");
+    pushLayer<FridgeCleaning>();
 }
 void SceneManager::OnKitchenCleaning() {
-    pushLayer<StandIn>("KitchenCleaning");
+    pushLayer<KitchenCleaning>();
 }
 void SceneManager::OnDrawing_Screen() {
     pushLayer<StandIn>("Drawing_Screen");

@@ -111,13 +111,13 @@ std::optional<std::string> openOutputs(const Options& options, RunFiles& files) 
 
 // Settings in the data folder and the SDL player (on the silent dummy device
 // without a display), both traced when asked.
-void installServices(const Options& options, const std::string& dataDir,
-                     const std::vector<std::string>& assets, TraceWriter* tracer) {
+void installServices(const Options& options, const std::string& dataDir, TraceWriter* tracer) {
     eng::Director& director = eng::Director::instance();
     if (options.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     std::unique_ptr<eng::SettingsStore> settings =
         std::make_unique<eng::FileSettingsStore>(dataDir);
-    std::unique_ptr<eng::AudioPlayer> audio = std::make_unique<eng::SdlAudioPlayer>(assets);
+    std::unique_ptr<eng::AudioPlayer> audio =
+        std::make_unique<eng::SdlAudioPlayer>(director.textureCache().assets());
     if (tracer) {
         settings = std::make_unique<TracingSettingsStore>(std::move(settings), *tracer);
         audio = std::make_unique<TracingAudioPlayer>(std::move(audio), *tracer);
@@ -190,7 +190,6 @@ std::optional<std::string> setUp(Run& run) {
         if (auto problem = loadReplay(options.replayFile, run.input, recordedSeed)) return problem;
     if (auto problem = openOutputs(options, run.files)) return problem;
 
-    const std::vector<std::string> assets = assetFolders(options);
     const std::string dataDir =
         options.dataDir.empty() ? eng::files::userDataDirectory("kitchen") : options.dataDir;
     if (!eng::files::ensureDirectory(dataDir)) return "cannot create the data folder " + dataDir;
@@ -198,12 +197,12 @@ std::optional<std::string> setUp(Run& run) {
 
     eng::Director& director = eng::Director::instance();
     director.setWinSize(options.windowSize);
-    director.textureCache().setSearchPaths(assets);
+    director.textureCache().setSearchPaths(assetFolders(options));
     run.seed = options.seed ? *options.seed : recordedSeed ? *recordedSeed : clockSeed();
     director.random().seed(run.seed);
     if (run.files.tracer) run.files.tracer->run(run.seed);
     if (run.files.record.is_open()) run.files.record << formatSeedLine(run.seed) << '\n';
-    installServices(options, dataDir, assets, run.files.tracer.get());
+    installServices(options, dataDir, run.files.tracer.get());
 
     if (TraceWriter* tracer = run.files.tracer.get())
         run.host.onCall = [tracer](const std::string& method) { tracer->hostCall(method); };

@@ -33,9 +33,9 @@ void SdlAudioPlayer::MusicDeleter::operator()(Mix_Music* music) const {
     Mix_FreeMusic(music);
 }
 
-SdlAudioPlayer::SdlAudioPlayer(const std::vector<std::string>& assetFolders)
-    : SdlAudioPlayer(Resolver([assetFolders](const std::string& name) {
-          return files::findInFolders(name, assetFolders);
+SdlAudioPlayer::SdlAudioPlayer(AssetResolver assets)
+    : SdlAudioPlayer(Resolver([assets = std::move(assets)](const std::string& name) {
+          return assets.resolve(name);
       })) {}
 
 SdlAudioPlayer::SdlAudioPlayer(Resolver resolver) : resolver_(std::move(resolver)) {

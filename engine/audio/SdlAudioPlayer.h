@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/AssetResolver.h"
 #include "engine/services/AudioPlayer.h"
 
 struct Mix_Chunk;
@@ -27,7 +28,7 @@ public:
     // Full path of an asset name, or empty when there is none.
     using Resolver = std::function<std::string(const std::string& name)>;
 
-    explicit SdlAudioPlayer(const std::vector<std::string>& assetFolders);
+    explicit SdlAudioPlayer(AssetResolver assets);
     explicit SdlAudioPlayer(Resolver resolver);
     ~SdlAudioPlayer() override;
     SdlAudioPlayer(const SdlAudioPlayer&) = delete;

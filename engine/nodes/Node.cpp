@@ -114,9 +114,12 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(top));
 }
 
+// A node whose z changes becomes the latest among its new equals, so a node
+// raised to a sibling's z draws above it even if the sibling came later.
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
+    if (parent_) arrivalOrder_ = parent_->nextArrival_++;
     ++graphRevision_;
     if (parent_) parent_->childrenOrderDirty_ = true;
 }

@@ -36,12 +36,32 @@ bool Sprite::init(Texture* texture) {
 
 void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
+    fromFile_ = false;
+    released_ = false;
     setContentSize(texture ? texture->pixelSize() : Size{});
 }
 
 void Sprite::setTexture(const std::string& file) {
-    fileName_ = file;
     setTexture(Director::instance().textureCache().get(file));
+    fileName_ = file;
+    fromFile_ = texture_ != nullptr;
+}
+
+void Sprite::onEnter() {
+    if (released_) {
+        // Same picture, same size: only the pixels come back.
+        texture_ = Director::instance().textureCache().get(fileName_);
+        released_ = false;
+    }
+    Node::onEnter();
+}
+
+void Sprite::onExit() {
+    Node::onExit();
+    if (fromFile_ && texture_) {
+        texture_.reset();
+        released_ = true;
+    }
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

@@ -34,12 +34,22 @@ public:
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }
     BlendFunc getBlendFunc() const { return blend_; }
 
+    // A sprite off screen (its scene covered by another, or taken out of the
+    // tree) gives back a picture it loaded by name, so memory follows the
+    // scene on top, not the whole stack; it loads it again when it comes back.
+    void onEnter() override;
+    void onExit() override;
+
 protected:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
     RefPtr<Texture> texture_;
     std::string fileName_;
+    // The picture came from fileName_ (and can be loaded again from it).
+    bool fromFile_ = false;
+    // It was given back while off screen.
+    bool released_ = false;
     bool flippedX_ = false;
     bool flippedY_ = false;
     BlendFunc blend_;

@@ -6,17 +6,6 @@
 
 namespace eng {
 
-std::string TextureCache::resolve(const std::string& name) const {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::path(name).is_absolute()) return fs::is_regular_file(name, ec) ? name : std::string();
-    for (const std::string& dir : searchPaths_) {
-        fs::path candidate = fs::path(dir) / name;
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
-    }
-    return {};
-}
-
 Texture* TextureCache::get(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     Image image;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/AssetResolver.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Texture.h"
 
@@ -18,8 +19,12 @@ public:
     // Turns a full path into an image; returns an empty image on failure.
     using Decoder = std::function<Image(const std::string& path)>;
 
-    void setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
-    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    // Where pictures are looked up (and, through the director, every other asset).
+    void setSearchPaths(std::vector<std::string> paths) {
+        assets_.setSearchPaths(std::move(paths));
+    }
+    const std::vector<std::string>& searchPaths() const { return assets_.searchPaths(); }
+    const AssetResolver& assets() const { return assets_; }
     void setDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
 
     // Null when the picture cannot be found or decoded (warned once per name).
@@ -29,12 +34,12 @@ public:
     void purgeAll();
     std::size_t size() const { return textures_.size(); }
     // Full path of an asset, or empty when no search path has it.
-    std::string resolve(const std::string& name) const;
+    std::string resolve(const std::string& name) const { return assets_.resolve(name); }
 
 private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_set<std::string> warned_;
-    std::vector<std::string> searchPaths_;
+    AssetResolver assets_;
     Decoder decoder_;
 };
 

@@ -1,5 +1,6 @@
 #include "scenes/menus/LevelScreen.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,16 @@ constexpr int kGlidePending = 1;
 constexpr int kGlideDone = 2;
 constexpr double kGlideSeconds = 3.0;
 
+// The list's view and its inner container, in list units, at the design shape.
+constexpr eng::Size kListView{645, 1100};
+constexpr eng::Size kListContent{645, 1370};
 // Inner-container layout: two columns, rows 210 apart from the top row down.
 constexpr float kColumnX[2] = {170, 470};
-constexpr float kTopRowY = 1250;
+constexpr float kTopRowGap = kListContent.height - 1250;  // from the container's top
 constexpr float kRowStep = 210;
+// Inner-container heights of the two scroll positions the list returns to.
+constexpr float kMiddleY = -260;
+constexpr float kBottomY = 0;
 
 // What each entry sets and opens. An entry without a scene asks the host
 // instead and stores its scroll index only afterwards.
@@ -122,15 +129,20 @@ void LevelScreen::addLevelList() {
     levelList = eng::ScrollView::create();
     levelList->setAnchorPoint({0.5f, 0});
     levelList->setPosition(320, 0);
-    // Undoes the frame's stretch so the thumbnails keep their shape on wide windows.
+    // Undoes the frame's stretch so the thumbnails keep their shape on any
+    // window; on a relatively taller one the view grows by as much as its
+    // scale shrinks, so the list still reaches up to the header.
     const eng::Vec2 unstretch = undoStretch(factorX, factorY, factorMin);
     levelList->setScale(unstretch.x, unstretch.y);
     levelList->setTag(kGlidePending);
-    levelList->setContentSize({645, 1100});
+    const float viewHeight = kListView.height / unstretch.y;
+    const float contentHeight = std::max(kListContent.height, viewHeight);
+    levelList->setContentSize({kListView.width, viewHeight});
     levelList->setDirection(eng::ScrollView::Direction::Vertical);
     levelList->setBounceEnabled(false);
     levelList->setScrollBarOpacity(0);
-    levelList->setInnerContainerSize({645, 1370});
+    levelList->setInnerContainerSize({kListContent.width, contentHeight});
+    lowestInnerY = viewHeight - contentHeight;
     listFrame->addChild(levelList);
 
     for (int i = 0; i < kEntries; ++i) {
@@ -139,7 +151,8 @@ void LevelScreen::addLevelList() {
         button->setHighlighted(false);
         button->setZoomScale(0);
         button->setScale9Enabled(false);
-        button->setPosition(kColumnX[i % 2], kTopRowY - kRowStep * static_cast<float>(i / 2));
+        button->setPosition(kColumnX[i % 2],
+                            contentHeight - kTopRowGap - kRowStep * static_cast<float>(i / 2));
         button->addTouchEventListener([this](eng::Ref* sender, eng::Button::TouchEventType type) {
             onScrollViewAction_Main(sender, type);
         });
@@ -157,10 +170,11 @@ void LevelScreen::showFirstVisitOrRestore() {
     if (settings.getInteger(kFirstVisitKey) != 0) {
         levelList->setTag(kGlideDone);
         CallScrolling();
+        // Never further than the list can scroll, where the view is tall.
         if (Scroll_Index_Level == 1)
-            levelList->setInnerContainerPosition({0, -260});
+            levelList->setInnerContainerPosition({0, std::max(kMiddleY, lowestInnerY)});
         else if (Scroll_Index_Level == 2)
-            levelList->setInnerContainerPosition({0, 0});
+            levelList->setInnerContainerPosition({0, kBottomY});
         return;
     }
     settings.setInteger(kFirstVisitKey, 1);

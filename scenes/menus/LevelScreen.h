@@ -49,6 +49,8 @@ public:
     std::array<eng::Button*, kEntries> levelButtons{};
     // X and Y scale of button 0 when it was made; the pulses scale around it.
     eng::Vec2 buttonBaseScale;
+    // The inner container's y when its top row is at the view's top.
+    float lowestInnerY = 0;
     // The last touch-began point in layer coordinates.
     eng::Vec2 touchPoint;
 

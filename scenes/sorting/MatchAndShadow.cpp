@@ -1,7 +1,6 @@
 #include "scenes/sorting/MatchAndShadow.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "app/SceneManager.h"
@@ -144,17 +143,14 @@ void MatchAndShadow::buildStage(int stage) {
     trayObjects[3]->setVisible(false);
     awaitNextMatch();
 
-    const float aspect = trayAspect();
+    // The tray is scaled evenly, so its objects keep their shape at the
+    // tray's own scale on every window.
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        trayObjects[i]->setScale(kTrayScale, kTrayScale * aspect);
+        trayObjects[i]->setScale(kTrayScale);
         shadows[i]->setScale(0);
         shadows[i]->runAction(eng::ScaleTo::create(0.2, factorMin));
-        trayObjects[i]->runAction(eng::ScaleTo::create(0.2, kTrayScale, kTrayScale * aspect));
+        trayObjects[i]->runAction(eng::ScaleTo::create(0.2, kTrayScale));
     }
-}
-
-float MatchAndShadow::trayAspect() const {
-    return 1 - std::fabs(factorX - factorY) / ((factorX + factorY) / 2);
 }
 
 void MatchAndShadow::Completed_Call() {
@@ -198,7 +194,7 @@ void MatchAndShadow::growTrayObject(std::size_t index) {
     eng::Sprite* object = trayObjects[index];
     object->setScale(0);
     object->setVisible(true);
-    object->runAction(eng::ScaleTo::create(0.15, kTrayScale, kTrayScale * trayAspect()));
+    object->runAction(eng::ScaleTo::create(0.15, kTrayScale));
     awaitNextMatch();
 }
 
@@ -232,27 +228,23 @@ void MatchAndShadow::pickObject(Vec2 layerPoint, Vec2 trayPoint) {
         object->setVisible(false);
         dragSprite = addSprite(this, object->getFileName(), layerPoint, factorMin);
         dragSprite->setTag(k);
+        dragging.pick(dragSprite, dropMarker);
         return;
     }
 }
 
+// The copy follows the finger; only its own shadow's area takes it.
 void MatchAndShadow::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
-    if (dragIndex == -1) return;
-    const Vec2 finger = layerPointOf(touches);
-    dragSprite->setPosition(finger);
-    dropMarker->setPosition(finger);
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        if (dropMarker->getBoundingBox().intersectsRect(targets[i]->getBoundingBox()) &&
-            shadows[i]->isVisible() && dragSprite->getTag() == static_cast<int>(i) + 1) {
-            placeObject(i);
-            return;
-        }
-    }
+    if (!dragging.carrying()) return;
+    const auto i = static_cast<std::size_t>(dragIndex - 1);
+    if (dragging.follow(layerPointOf(touches), {targets[i]}) == 0 && shadows[i]->isVisible())
+        placeObject(i);
 }
 
 // The object lands on its shadow while the finger is still moving.
 void MatchAndShadow::placeObject(std::size_t index) {
-    dragIndex = -1;
+    dragIndex = kNoDrag;
+    dragging.drop();
     targets[index]->setScale(factorMin);
     targets[index]->setVisible(true);
     shadows[index]->setVisible(false);
@@ -263,9 +255,10 @@ void MatchAndShadow::placeObject(std::size_t index) {
 
 // Lifting the finger anywhere else sends the object back to the tray.
 void MatchAndShadow::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {
-    if (dragIndex < 1 || dragIndex > kObjectsPerStage) return;
+    if (!dragging.carrying()) return;
+    dragging.drop();
     trayObjects[static_cast<std::size_t>(dragIndex - 1)]->setVisible(true);
     dragSprite->setVisible(false);
-    dragIndex = -1;
+    dragIndex = kNoDrag;
     awaitNextMatch();
 }

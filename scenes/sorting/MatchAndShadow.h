@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/nodes/Sprite.h"
+#include "scenes/common/DragAndDrop.h"
 #include "scenes/common/SceneKit.h"
 
 namespace eng {
@@ -32,8 +33,11 @@ public:
     static constexpr int kStages = 3;
     static constexpr int kObjectsPerStage = 4;
 
-    // Tray object being dragged: 1 to 4, -1 for none (0 before the first drag).
+    // Tray object being dragged: 1 to 4, kNoDrag for none (0 before the first drag).
+    static constexpr int kNoDrag = -1;
     int dragIndex = 0;
+    // The copy under the finger, carried from the object the finger pressed.
+    DragAndDrop dragging;
     // Stages started in this visit, each 0, 1 or 2, in order.
     std::vector<int> stagesPlayed;
     eng::Sprite* curtain = nullptr;
@@ -55,8 +59,6 @@ private:
     int drawNewStage();
     void buildStage(int stage);
     void removeStage();
-    // Height factor that keeps tray objects in proportion on odd windows.
-    float trayAspect() const;
     // --- touch rules ---------------------------------------------------------------
     void pickObject(eng::Vec2 layerPoint, eng::Vec2 trayPoint);
     void placeObject(std::size_t index);

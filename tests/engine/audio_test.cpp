@@ -23,6 +23,12 @@ using namespace eng;
 
 namespace {
 
+eng::AssetResolver assetsIn(const std::string& folder) {
+    eng::AssetResolver assets;
+    assets.setSearchPaths({folder});
+    return assets;
+}
+
 // A 16-bit mono PCM WAV holding a quiet 440 Hz tone.
 void writeToneWav(const fs::path& path, double seconds) {
     constexpr std::uint32_t kRate = 22050;
@@ -66,8 +72,7 @@ protected:
         writeToneWav(folder_.path() / "tone.wav", 1.0);
         writeToneWav(folder_.path() / "blip.wav", 0.02);
         std::ofstream(folder_.path() / "broken.wav") << "RIFF but not really a sound";
-        player_ =
-            std::make_unique<SdlAudioPlayer>(std::vector<std::string>{folder_.path().string()});
+        player_ = std::make_unique<SdlAudioPlayer>(assetsIn(folder_.path().string()));
         ASSERT_FALSE(player_->isSilent());
         ASSERT_TRUE(log_.lines.empty());
     }
@@ -183,7 +188,7 @@ TEST_F(SdlAudioPlayerTest, PlaysMp3EffectsAndMusic) {
 TEST_F(SdlAudioPlayerTest, WithoutAudioDeviceStaysSilentAfterOneWarning) {
     player_.reset();
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SdlAudioPlayer silent(std::vector<std::string>{folder_.path().string()});
+    SdlAudioPlayer silent(assetsIn(folder_.path().string()));
     EXPECT_TRUE(silent.isSilent());
     EXPECT_EQ(silent.playEffect("tone.wav"), 0u);
     silent.playBackgroundMusic("tone.wav", true);

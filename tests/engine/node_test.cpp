@@ -48,18 +48,25 @@ TEST_F(NodeTest, ChildrenFollowLocalZOrderThenOrderOfAddition) {
     Node* parent = named("parent");
     Node* b = named("b");
     Node* c = named("c");
+    Node* d = named("d");
     parent->addChild(named("a"), 1);
     parent->addChild(b, -1);
     parent->addChild(c, 1);
-    parent->addChild(named("d"));
+    parent->addChild(d);
     EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"b", "d", "a", "c"}));
 
-    c->setLocalZOrder(-1);  // ties with b, which came first
+    c->setLocalZOrder(-1);  // ties with b and becomes the later of the two
     EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"b", "c", "d", "a"}));
+    b->setLocalZOrder(1);   // raised to a's z: above a, although a came first
+    b->setLocalZOrder(-1);  // and back: now later than c
+    EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"c", "b", "d", "a"}));
+    d->setLocalZOrder(1);  // raised: drawn above a, which was added before it
+    EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"c", "b", "a", "d"}));
+    d->setLocalZOrder(0);
 
     b->retain();
     b->removeFromParent();
-    parent->addChild(b, -1);  // now the later of the two
+    parent->addChild(b, -1);  // added again: still the later of the two
     b->release();
     EXPECT_EQ(names(parent->getChildren()), (std::vector<std::string>{"c", "b", "d", "a"}));
 
@@ -282,3 +289,39 @@ TEST_F(NodeTest, RemoveAllChildrenFreesThemAll) {
 }
 
 }  // namespace
+
+// Memory follows the scene on top: a covered scene's pictures loaded by name
+// are given back and come again, at the same size, when it is on top again;
+// a picture made at run time (a render target) stays.
+TEST(SpriteMemory, ACoveredSceneGivesBackItsPicturesAndGetsThemAgain) {
+    HeadlessApp app;
+    int decoded = 0;
+    app.director().textureCache().setDecoder([&](const std::string&) {
+        ++decoded;
+        return Image{2, 3, std::vector<uint8_t>(2 * 3 * 4, 255)};
+    });
+    app.director().textureCache().setSearchPaths({"/"});
+    Scene* below = Scene::create();
+    Sprite* byName = Sprite::create("proc/self/exe");  // any file the decoder above "reads"
+    Texture* madeHere = Texture::createWithImage({1, 1, {1, 2, 3, 4}});
+    Sprite* byTexture = Sprite::createWithTexture(madeHere);
+    below->addChild(byName);
+    below->addChild(byTexture);
+    app.director().runWithScene(below);
+    app.stepFrames(1);
+    ASSERT_TRUE(byName->getTexture());
+    app.director().textureCache().purgeAll();  // as every scene switch does
+
+    app.director().pushScene(Scene::create());
+    app.stepFrames(1);
+    EXPECT_EQ(byName->getTexture(), nullptr) << "a covered scene kept its picture";
+    EXPECT_EQ(byName->getContentSize(), Size(2, 3));
+    EXPECT_EQ(byTexture->getTexture(), madeHere);
+
+    app.director().popScene();
+    app.stepFrames(1);
+    ASSERT_TRUE(byName->getTexture());
+    EXPECT_EQ(byName->getContentSize(), Size(2, 3));
+    EXPECT_EQ(byName->getFileName(), "proc/self/exe");
+    EXPECT_EQ(decoded, 2);
+}

@@ -416,12 +416,17 @@ TEST_P(MenuArtShape, PropsAndThumbnailsKeepTheirShapeAndDesignSize) {
         EXPECT_EQ(list->levelList->getScaleX(), 1.0f);
         EXPECT_EQ(list->levelList->getScaleY(), 1.0f);
     }
+    // However tall the window, the list reaches as high as at the design
+    // shape: up to 1100 / 1136 of the window, just under the header.
+    const float viewTop = list->levelList->convertToWorldSpace({0, view.height}).y;
+    EXPECT_NEAR(viewTop / window.height, (500 - 568 + 1100) / 1136.0f, 1e-3f)
+        << "a band is left empty under the header";
 }
 
 INSTANTIATE_TEST_SUITE_P(MainAndLevel, MenuArtShape,
                          ::testing::Values(eng::Size{640, 1136}, eng::Size{1536, 2048},
                                            eng::Size{1080, 1920}, eng::Size{768, 1024},
-                                           eng::Size{1080, 2400}),
+                                           eng::Size{1080, 2400}, eng::Size{720, 1600}),
                          [](const auto& test) {
                              return "W" + std::to_string(static_cast<int>(test.param.width)) + "H" +
                                     std::to_string(static_cast<int>(test.param.height));

@@ -7,6 +7,7 @@
 
 #include "engine/events/Touch.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/services/AudioPlayer.h"
 #include "scenes/common/SceneKit.h"
 #include "tests/support/GameHarness.h"
 
@@ -166,6 +167,55 @@ TEST_F(Kit, AParticleBurstSitsOnTheLayerScaledAndGoesAfterItsTime) {
     EXPECT_EQ(burst->getParent(), kit);
     game.stepSeconds(0.2);
     EXPECT_EQ(burst->getParent(), nullptr);
+    EXPECT_EQ(kit->lastParticle, nullptr) << "the pointer outlived its burst";
+}
+
+TEST_F(Kit, ANewerBurstStaysTheLastWhenAnOlderOneGoes) {
+    KitProbe* kit = &open();
+    kit->CallPartical({100, 200}, "starSuccess.plist");
+    game.stepSeconds(1.5);
+    kit->CallPartical({300, 200}, "starSuccess.plist");
+    eng::ParticleSystem* newer = kit->lastParticle;
+    game.stepSeconds(1.6);  // the first burst has gone
+    EXPECT_EQ(kit->lastParticle, newer);
+}
+
+TEST_F(Kit, AHandOffRunsOnceHoweverOftenItIsAskedFor) {
+    KitProbe* kit = &open();
+    kit->awaitGesture(Gesture::tap(kit));
+    int handOffs = 0;
+    for (int i = 0; i < 3; ++i) kit->handOff([&] { ++handOffs; });
+    EXPECT_EQ(handOffs, 1);
+    EXPECT_TRUE(kit->hasHandedOff());
+    EXPECT_EQ(kit->awaitedGesture().kind, Gesture::Kind::None)
+        << "a finished scene waits for nothing";
+}
+
+// A loop stops when the scene leaves the screen, however it leaves: covered
+// by the next scene of the story, or popped while a finger is still down.
+TEST(KitLoops, LoopingSoundsStopWhenTheSceneLeaves) {
+    using Kind = eng::RecordingAudioPlayer::Kind;
+    for (const bool popped : {false, true}) {
+        testing_support::GameHarness game;
+        game.start(SceneKit::createSceneWith<KitProbe>(),
+                   popped ? SceneKit::createSceneWith<KitProbe>() : nullptr);
+        const eng::RefPtr<KitProbe> kit = game.runningLayer<KitProbe>();
+        ASSERT_TRUE(kit);
+        game.press({10, 10});
+        const unsigned rub = kit->playLoop("towel_rub.mp3");
+        const unsigned spray = kit->playLoop("Mask.mp3");
+        kit->stopLoop(spray);
+        if (popped)
+            game.director().popToRootScene();
+        else
+            game.director().pushScene(SceneKit::createSceneWith<KitProbe>());
+        game.stepFrames(2);
+        std::vector<unsigned> stops;
+        for (const auto& event : game.audio().events())
+            if (event.kind == Kind::EffectStop) stops.push_back(event.id);
+        EXPECT_EQ(stops, (std::vector<unsigned>{spray, rub})) << (popped ? "popped" : "covered");
+        EXPECT_TRUE(kit->runningLoops().empty());
+    }
 }
 
 }  // namespace

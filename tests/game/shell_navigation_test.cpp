@@ -93,6 +93,29 @@ TEST(ReplaceOrRun, RunsTheSceneWhenNoneRunsAndIgnoresAMissingOne) {
     EXPECT_EQ(sceneLayerName(game.runningScene()), "MainMenu");
 }
 
+// A layer whose creation fails, as when its pictures are missing.
+class FailingLayer : public SceneKit {
+public:
+    static FailingLayer* create() { return createLayer<FailingLayer>(); }
+    bool build() override { return false; }
+};
+
+// A menu layer that fails yields no scene, so it neither replaces the
+// running scene with an empty one nor runs one.
+TEST(ReplaceOrRun, RefusesASceneWhoseLayerFailed) {
+    testing_support::GameHarness game;
+    const testing_support::WarningLog log;
+    SceneManager::ReplaceOrRun(&SceneKit::createSceneWith<FailingLayer>);
+    EXPECT_EQ(game.stackDepth(), 0u) << "ran an empty scene";
+    SceneManager::ReplaceOrRun([] { return StandIn::createScene("MainMenu"); });
+    game.stepFrames(1);
+    SceneManager::ReplaceOrRun(&SceneKit::createSceneWith<FailingLayer>);
+    game.stepFrames(1);
+    EXPECT_EQ(game.stackDepth(), 1u);
+    EXPECT_EQ(sceneLayerName(game.runningScene()), "MainMenu") << "replaced by an empty scene";
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
 TEST_F(Navigation, GoingBackOnlyAsksTheHostUntilItCallsMyCppFunction) {
     SceneManager::OnCollectToolScreen();
     SceneManager::OnMatchAndShadow();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -33,6 +34,7 @@ using testing_support::GameHarness;
 
 const eng::Size kDesignWindow{640, 1136};
 const eng::Size kWideWindow{1536, 2048};  // relatively wider than the design
+const eng::Size kTallWindow{1080, 2400};  // relatively taller than the design
 
 // A game at the parameter's window size, started on a level list stand-in.
 class SortingTest : public ::testing::TestWithParam<eng::Size> {
@@ -208,6 +210,25 @@ TEST_P(CollectTools, AToolLiftedBeforeItsZoneGoesBackIntoTheBox) {
 
     game.drag(path(toolView(1), zoneView(1)));
     EXPECT_EQ(screen->step, 20);
+}
+
+// A swipe that starts on empty space carries nothing, even toward the slot of
+// the tool that went back: it must not fill the slot and strand the tool.
+TEST_P(CollectTools, ASwipeFromEmptySpacePlacesNothing) {
+    openBox();
+    const Vec2 halfway = toolView(1) + (zoneView(1) - toolView(1)) * 0.5f;
+    game.drag(path(toolView(1), halfway));
+    ASSERT_TRUE(screen->boxTools[1]->isVisible());
+
+    const Vec2 emptySpace = view(screen->toolPlate, screen->slotMarkers[1]->getPosition()) +
+                            Vec2{0, 0.25f * GetParam().height};
+    game.drag(path(emptySpace, zoneView(1)));
+    EXPECT_EQ(screen->toolShadows[1]->getOpacity(), 200) << "the slot was filled";
+    EXPECT_NE(screen->step, 20);
+    EXPECT_EQ(played("awesome.mp3"), 0);
+
+    game.drag(path(toolView(1), zoneView(1)));
+    EXPECT_EQ(screen->step, 20) << "the tool in the box can still be taken";
 }
 
 TEST_P(CollectTools, TheToolHintWaitsForTheTrayAtItsWorkingHeight) {
@@ -441,6 +462,19 @@ TEST_P(MatchShadow, MissingTheObjectsMovesNothingVisible) {
     for (const eng::Sprite* shadow : screen->shadows) EXPECT_TRUE(shadow->isVisible());
 }
 
+// The tray is scaled evenly; its objects must not be squashed on top of it.
+TEST_P(MatchShadow, TrayObjectsKeepTheirShapeOnEveryWindow) {
+    for (int stage = 0; stage < MatchAndShadow::kStages; ++stage) {
+        open(seedStartingWith(stage));
+        for (std::size_t i = 0; i < 2; ++i) {
+            const eng::AffineTransform t = screen->trayObjects[i]->nodeToWorldTransform();
+            const float wide = std::hypot(t.a, t.b);
+            const float high = std::hypot(t.c, t.d);
+            EXPECT_NEAR(high / wide, 1.0f, 1e-4f) << "stage " << stage << " object " << i + 1;
+        }
+    }
+}
+
 TEST_P(MatchShadow, BackButtonAsksTheHostAtAnyTime) {
     const std::vector<std::pair<const char*, std::function<void()>>> moments{
         {"curtain fading", [] {}},
@@ -502,7 +536,7 @@ std::string windowName(const ::testing::TestParamInfo<eng::Size>& info) {
     return std::to_string(static_cast<int>(info.param.width)) + "x" +
            std::to_string(static_cast<int>(info.param.height));
 }
-const auto kWindows = ::testing::Values(kDesignWindow, kWideWindow);
+const auto kWindows = ::testing::Values(kDesignWindow, kWideWindow, kTallWindow);
 INSTANTIATE_TEST_SUITE_P(Windows, SortingTest, kWindows, windowName);
 INSTANTIATE_TEST_SUITE_P(Windows, CollectTools, kWindows, windowName);
 INSTANTIATE_TEST_SUITE_P(Windows, MatchShadow, kWindows, windowName);

@@ -1,0 +1,86 @@
+// The soup: four taps on the spoon, which dips into the bowl, goes to the
+// baby's mouth, dips again and goes to the mouth again; then bowl and spoon
+// slide away and the story goes on to the fruit tapping.
+#include "app/InterfaceJNI.h"
+#include "engine/actions/Intervals.h"
+#include "scenes/common/KitActions.h"
+#include "scenes/feeding/Eat_FoodScreenBaby.h"
+
+using eng::Vec2;
+
+namespace {
+constexpr const char* kSpoonEmpty = "Soup_spoon2.png";
+constexpr const char* kSpoonFull = "Soup_spoon1.png";
+
+// Changes a picture as a one-frame animation, so it falls in line with the moves.
+eng::Action* swapPicture(const char* file) {
+    return eng::Animate::create({file}, 0.01);
+}
+}  // namespace
+
+void Eat_FoodScreenBaby::layOutSoup() {
+    step = kSoupStart;
+    bowl = addSprite(this, "Soup_bowl_back.png", GetPositionMin({320, 300}), factorMin * 0.55f);
+    bowlLiquid = addSprite(bowl, "Soup_Liquide.png", {212, 0});
+    bowlLiquid->setAnchorPoint({0.5f, 0});
+    bowlLiquid->runAction(kit::forever({eng::ScaleTo::create(1, 1, 0.95f),
+                                        eng::ScaleTo::create(1, 0.95f, 1), kit::scaleTo(1, 1)}));
+    bowlFront = addSprite(bowl, "Soup_bowl_top_part.png", {212, 160});
+    spoon = addSprite(this, kSpoonEmpty, GetPositionMin({480, 200}), factorMin * 0.65f);
+    spoon->setTag(kSpoonResting);
+    spoon->runAction(kit::call(this, &Eat_FoodScreenBaby::HandMoveCall));
+    InterfaceJNI::IntertialCall();
+}
+
+void Eat_FoodScreenBaby::pointAtSpoon() {
+    const Vec2 at = spoon->getPosition() + Vec2{60 * factorMin, -30 * factorMin};
+    awaitGesture(Gesture::tap(spoon), hand, {at, at + Vec2{35, 0}, 0.25});
+}
+
+// A tap while the spoon is still on its way is taken at once: its tag has
+// already moved on, so the next trip starts beside the running one.
+void Eat_FoodScreenBaby::tapSoup() {
+    if (!spoon->getBoundingBox().containsPoint(touchPoint)) return;
+    const int tag = spoon->getTag();
+    if (tag < kSpoonResting || tag > kSpoonFilledAgain) return;
+    hideHand(hand);
+    awaitGesture(Gesture::none());
+    CallSound("10 - tools selcet.mp3");
+    step = tag == kSpoonFilledAgain ? kSoupLastSpoon : kSoupSpooning;
+    spoon->setTag(tag + 1);
+    if (tag == kSpoonResting || tag == kSpoonEmptied)
+        fillSpoon(tag == kSpoonResting);
+    else
+        feedSpoon();
+}
+
+void Eat_FoodScreenBaby::fillSpoon(bool firstTime) {
+    spoon->runAction(kit::sequence({eng::JumpTo::create(0.35, chairPoint(100, -180), 100, 1),
+                                    eng::RotateBy::create(0.2, -15), swapPicture(kSpoonFull),
+                                    eng::RotateBy::create(0.2, 15),
+                                    kit::call(this, &Eat_FoodScreenBaby::HandMoveCall)}));
+    // The soup sinks a little with every spoonful.
+    if (firstTime) {
+        bowlLiquid->stopAllActions();
+        bowlLiquid->setScale(1);
+    }
+    bowlLiquid->runAction(
+        kit::sequence({kit::wait(0.3), kit::scaleTo(0.3, firstTime ? 0.9f : 0.8f)}));
+}
+
+void Eat_FoodScreenBaby::feedSpoon() {
+    chew(0.25, 1.1);
+    spoon->runAction(kit::sequence(
+        {kit::moveTo(0.5, chairPoint(80, -10)), kit::wait(0.6), swapPicture(kSpoonEmpty),
+         kit::call([this] { CallSound("drinkGlass.mp3"); }), kit::moveTo(0.5, chairPoint(80, -160)),
+         kit::call(this, &Eat_FoodScreenBaby::HandMoveCall)}));
+}
+
+void Eat_FoodScreenBaby::finishSoup() {
+    CallSound("done.mp3");
+    burst();
+    spoon->stopAllActions();
+    bowl->runAction(kit::sequence({kit::moveTo(0.65, GetPositionMin_1({850, 300})), kit::hide()}));
+    spoon->runAction(kit::sequence({kit::moveTo(0.65, GetPositionMin_1({850, 200})), kit::hide(),
+                                    kit::call(this, &Eat_FoodScreenBaby::CallNext_Task)}));
+}

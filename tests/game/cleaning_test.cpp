@@ -1,0 +1,739 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/SceneManager.h"
+#include "engine/particles/ParticleSystem.h"
+#include "host/autoplay/Player.h"
+#include "scenes/cleaning/FridgeCleaning.h"
+#include "scenes/cleaning/KitchenCleaning.h"
+#include "scenes/common/SceneNames.h"
+#include "scenes/common/StandInScene.h"
+#include "tests/game/PlaySceneContract.h"
+#include "tests/support/GameHarness.h"
+
+namespace eng {
+// Window sizes read as "640x1136" in messages (defined with the sorting tests).
+void PrintTo(const Size& size, std::ostream* out);
+}  // namespace eng
+
+namespace {
+
+using eng::Vec2;
+using testing_support::GameHarness;
+using Audio = eng::RecordingAudioPlayer;
+
+const eng::Size kDesignWindow{640, 1136};
+const eng::Size kWideWindow{1536, 2048};  // relatively wider than the design
+const eng::Size kTallWindow{1080, 2400};  // relatively taller than the design
+
+// A game at the parameter's window size, started on a level list stand-in.
+class CleaningTest : public ::testing::TestWithParam<eng::Size> {
+protected:
+    CleaningTest() : game(GetParam()) { game.start(StandIn::createScene("LevelScreen")); }
+
+    static Vec2 view(const eng::Node* node) { return GameHarness::viewOf(node); }
+    // A node's point given in its parent's coordinates, as a window point.
+    static Vec2 viewAt(const eng::Node* node, Vec2 inParent) {
+        return eng::Director::instance().convertToUI(
+            node->getParent()->convertToWorldSpace(inParent));
+    }
+    static std::vector<Vec2> path(Vec2 a, Vec2 b, int steps = 8) {
+        std::vector<Vec2> points;
+        for (int i = 0; i <= steps; ++i)
+            points.push_back(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)));
+        return points;
+    }
+    // Presses at `at` and makes `moves` small moves around it, finger kept down.
+    void rubAt(Vec2 at, int moves) {
+        game.press(at);
+        for (int i = 0; i < moves; ++i) game.moveTo(at + Vec2{i % 2 ? 2.0f : -2.0f, 0});
+    }
+    int played(const std::string& file) {
+        const auto effects = game.audio().effectsPlayed();
+        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
+    }
+    std::vector<Audio::Event> eventsOf(Audio::Kind kind) {
+        std::vector<Audio::Event> found;
+        for (const Audio::Event& e : game.audio().events())
+            if (e.kind == kind) found.push_back(e);
+        return found;
+    }
+    std::vector<Audio::Event> loopsStarted(const std::string& file) {
+        std::vector<Audio::Event> found;
+        for (const Audio::Event& e : eventsOf(Audio::Kind::EffectPlay))
+            if (e.loop && e.file == file) found.push_back(e);
+        return found;
+    }
+    bool stopped(unsigned id) {
+        const auto stops = eventsOf(Audio::Kind::EffectStop);
+        return std::any_of(stops.begin(), stops.end(),
+                           [id](const Audio::Event& e) { return e.id == id; });
+    }
+    int goBackCalls() {
+        const auto& calls = game.hostCalls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), "GoBack"));
+    }
+    std::string topLayerName() {
+        return sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
+    }
+
+    GameHarness game;
+};
+
+// --- fridge cleaning ---------------------------------------------------------------
+
+class Fridge : public CleaningTest {
+protected:
+    Fridge() { open(); }
+    void SetUp() override { ASSERT_NE(screen, nullptr); }
+    void open() {
+        SceneManager::OnFridgeCleaning();
+        game.stepFrames(2);
+        screen = game.runningLayer<FridgeCleaning>();
+    }
+    eng::Sprite* item(int k) { return screen->items[static_cast<std::size_t>(k - 1)]; }
+    eng::Sprite* spot(int k) { return screen->spots[static_cast<std::size_t>(k - 1)]; }
+    eng::Sprite* shadow(int k) { return screen->itemShadows[static_cast<std::size_t>(k - 1)]; }
+
+    void waitForBin() { game.stepSeconds(1.5); }
+    void throwFruit(int k) {
+        game.drag(path(view(item(k)), view(screen->dustbin)));
+        game.stepSeconds(0.5);
+    }
+    // All six fruits in the bin; the bin leaves and the towel arrives.
+    void throwAll() {
+        waitForBin();
+        for (int k = 1; k <= FridgeCleaning::kItems; ++k) throwFruit(k);
+        game.stepSeconds(1.5);
+    }
+    void takeTowel() {
+        game.tap(view(screen->towel));
+        game.stepFrames(1);
+    }
+    // Rubs a spot clean in one stroke and lifts.
+    void cleanSpot(int k) {
+        rubAt(view(spot(k)), 124);
+        game.release(view(spot(k)));
+        game.stepFrames(1);
+    }
+    void cleanAll() {
+        takeTowel();
+        for (int k = 1; k <= FridgeCleaning::kSpots; ++k) cleanSpot(k);
+        game.stepSeconds(1);  // the plate rises
+    }
+    void place(int k) {
+        game.drag(path(view(item(k)), view(shadow(k))));
+        game.stepSeconds(0.3);
+    }
+
+    FridgeCleaning* screen = nullptr;
+};
+
+TEST_P(Fridge, ThrowRubPlaceAndOnToTheKitchen) {
+    EXPECT_EQ(screen->step, FridgeCleaning::kThrowFruits);
+    EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+    waitForBin();
+    EXPECT_EQ(screen->dustbin->getPosition(), Vec2(500, 65));
+    EXPECT_EQ(played("swap.mp3"), 1);
+    EXPECT_TRUE(screen->hand->isVisible());
+
+    for (int k = 1; k <= FridgeCleaning::kItems; ++k) {
+        SCOPED_TRACE(k);
+        game.drag(path(view(item(k)), view(screen->dustbin)));
+        EXPECT_FALSE(screen->hand->isVisible());
+        game.stepSeconds(0.5);
+        EXPECT_FALSE(item(k)->isVisible());
+        EXPECT_EQ(item(k)->getPosition(), Vec2(505, 230));
+    }
+    EXPECT_EQ(played("button_click.mp3"), 6);
+    EXPECT_EQ(screen->step, FridgeCleaning::kTowelComing);
+    game.stepSeconds(1.5);
+    EXPECT_FALSE(screen->dustbin->isVisible());
+    EXPECT_EQ(screen->towel->getPosition(), Vec2(500, 105));
+    EXPECT_TRUE(screen->hand->isVisible());
+
+    takeTowel();
+    EXPECT_EQ(screen->step, FridgeCleaning::kRubSpots);
+    EXPECT_EQ(screen->heldItem, FridgeCleaning::kTowel);
+    EXPECT_EQ(played("Cloth Put on Hanger.mp3"), 7);
+    for (int k = 1; k <= FridgeCleaning::kSpots; ++k) {
+        SCOPED_TRACE(k);
+        cleanSpot(k);
+        EXPECT_FALSE(spot(k)->isVisible());
+        EXPECT_EQ(spot(k)->getTag(), FridgeCleaning::kClean);
+    }
+    EXPECT_EQ(screen->step, FridgeCleaning::kPlaceItems);
+    game.stepSeconds(1);
+    EXPECT_EQ(screen->plate->getPosition(), Vec2(200, 160));
+    EXPECT_EQ(item(1)->getPosition(), Vec2(208, 207));
+    EXPECT_EQ(item(1)->getFileName(), "MatchTheShadow_Object_1.png");
+
+    for (int k = 1; k <= FridgeCleaning::kItems; ++k) {
+        SCOPED_TRACE(k);
+        place(k);
+        EXPECT_FALSE(shadow(k)->isVisible());
+        EXPECT_EQ(item(k)->getPosition(), shadow(k)->getPosition());
+        EXPECT_FLOAT_EQ(item(k)->getScale(), shadow(k)->getScale());
+    }
+    EXPECT_EQ(screen->step, FridgeCleaning::kDone);
+    EXPECT_TRUE(screen->nextButton->isVisible());
+    EXPECT_EQ(played("cheer_star.mp3"), 1);
+    EXPECT_EQ(played("done.mp3"), 1);
+
+    const std::size_t depth = game.stackDepth();
+    game.tap(view(screen->nextButton));
+    EXPECT_EQ(played("next.mp3"), 1);
+    EXPECT_EQ(game.stackDepth(), depth + 1);
+    EXPECT_EQ(topLayerName(), "KitchenCleaning");
+}
+
+// A fruit let go anywhere but over the bin goes home with a wobble.
+TEST_P(Fridge, OnlyTheBinTakesAFruit) {
+    waitForBin();
+    struct Drop {
+        const char* where;
+        Vec2 at;  // fridge pixels
+        bool thrown;
+    };
+    const Drop drops[] = {
+        {"on the bin", {500, 150}, true},
+        {"on an empty shelf", {330, 480}, false},
+        {"on another fruit", {480, 420}, false},
+        {"on the fridge floor left of the bin", {120, 100}, false},
+    };
+    for (const Drop& drop : drops) {
+        SCOPED_TRACE(drop.where);
+        eng::Sprite* fruit = item(drop.thrown ? 3 : 1);
+        const Vec2 home = fruit->getPosition();
+        const int wrong = played("wrong_item.mp3");
+        game.drag(path(view(fruit), viewAt(fruit, drop.at)));
+        game.stepSeconds(0.5);
+        EXPECT_EQ(fruit->isVisible(), !drop.thrown);
+        EXPECT_EQ(played("wrong_item.mp3"), wrong + (drop.thrown ? 0 : 1));
+        if (!drop.thrown) {
+            EXPECT_EQ(fruit->getPosition(), home);
+            EXPECT_EQ(fruit->getTag(), FridgeCleaning::kOnShelf);
+            EXPECT_FLOAT_EQ(fruit->getRotation(), -50);
+        }
+        EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+    }
+}
+
+// Picked again mid-wobble or mid-pulse, a fruit still goes home as it lay.
+TEST_P(Fridge, AFruitPickedAgainQuicklyKeepsItsTiltAndSize) {
+    waitForBin();
+    for (int round = 0; round < 3; ++round) {
+        game.tap(view(item(1)));
+        game.stepFrames(4);
+    }
+    game.stepSeconds(1);
+    EXPECT_FLOAT_EQ(item(1)->getRotation(), -50);
+    EXPECT_FLOAT_EQ(item(1)->getScale(), 0.7f);
+}
+
+TEST_P(Fridge, ASpotFadesOverOneHundredAndTwentyFourRubbingMoves) {
+    throwAll();
+    takeTowel();
+    rubAt(view(spot(2)), 123);
+    EXPECT_TRUE(spot(2)->isVisible());
+    EXPECT_EQ(spot(2)->getOpacity(), 9);
+    EXPECT_EQ(spot(1)->getOpacity(), 255);
+    game.moveTo(view(spot(2)));
+    EXPECT_FALSE(spot(2)->isVisible());
+    EXPECT_EQ(spot(2)->getTag(), FridgeCleaning::kClean);
+    ASSERT_NE(screen->lastParticle, nullptr);
+    EXPECT_EQ(screen->lastParticle->getParent(), screen->fridge);
+    // The stroke goes on over the clean spot: nothing more happens there.
+    game.moveTo(view(spot(2)));
+    EXPECT_EQ(spot(1)->getOpacity(), 255);
+    EXPECT_EQ(spot(3)->getOpacity(), 255);
+}
+
+// The towel stays held between strokes; each stroke has its own loop, which
+// stops by its id when the finger lifts or a spot comes clean.
+TEST_P(Fridge, EachStrokeRunsOneRubLoopStoppedByItsId) {
+    throwAll();
+    takeTowel();
+    game.release(view(screen->towel));
+    for (int stroke = 1; stroke <= 3; ++stroke) {
+        SCOPED_TRACE(stroke);
+        rubAt(view(spot(1)), 20);
+        ASSERT_EQ(loopsStarted("towel_rub.mp3").size(), static_cast<std::size_t>(stroke));
+        EXPECT_TRUE(screen->rubSound.playing());
+        game.release(view(spot(1)));
+        EXPECT_TRUE(stopped(loopsStarted("towel_rub.mp3").back().id));
+    }
+    EXPECT_EQ(spot(1)->getOpacity(), 255 - 2 * 60);
+    // Cleaning a spot mid-stroke stops the loop; rubbing on starts a new one.
+    rubAt(view(spot(1)), 64);
+    EXPECT_FALSE(spot(1)->isVisible());
+    EXPECT_TRUE(stopped(loopsStarted("towel_rub.mp3").back().id));
+    game.moveTo(view(spot(2)));
+    EXPECT_EQ(loopsStarted("towel_rub.mp3").size(), 5u);
+    game.release(view(spot(2)));
+    EXPECT_TRUE(eventsOf(Audio::Kind::EffectsStopAll).empty());
+}
+
+// The praise voice of a clean spot plays on: no lift or last spot cuts it.
+TEST_P(Fridge, NoRubbingStopCutsAPraiseVoice) {
+    throwAll();
+    game.audio().clearEvents();
+    cleanAll();
+    EXPECT_TRUE(eventsOf(Audio::Kind::EffectsStopAll).empty());
+    std::vector<unsigned> loopIds;
+    for (const Audio::Event& e : loopsStarted("towel_rub.mp3")) loopIds.push_back(e.id);
+    for (const Audio::Event& e : eventsOf(Audio::Kind::EffectStop))
+        EXPECT_NE(std::find(loopIds.begin(), loopIds.end(), e.id), loopIds.end())
+            << "stopped effect " << e.id << " is not a rub loop";
+    // Three spots, three turns of the praise rotation.
+    EXPECT_EQ(played("awesome.mp3") + played("particle.mp3") + played("Dressup Aha.mp3"), 3);
+}
+
+// Once the towel has gone, strokes over the empty fridge make no rubbing sound.
+TEST_P(Fridge, TheTowelIsLetGoWhenItLeaves) {
+    throwAll();
+    cleanAll();
+    EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+    const std::size_t loops = loopsStarted("towel_rub.mp3").size();
+    const Vec2 empty = viewAt(item(1), {560, 480});
+    for (int stroke = 0; stroke < 2; ++stroke) game.drag(path(empty, empty + Vec2{40, 0}));
+    EXPECT_EQ(loopsStarted("towel_rub.mp3").size(), loops);
+    EXPECT_TRUE(screen->runningLoops().empty());
+}
+
+TEST_P(Fridge, TheStepEndsWithTheSixthFruitInTheBinNotInTheHand) {
+    waitForBin();
+    for (int k = 1; k <= 4; ++k) throwFruit(k);
+    // The sixth fruit is picked while the fifth is still flying.
+    game.drag(path(view(item(5)), view(screen->dustbin)));
+    game.press(view(item(6)));
+    game.stepSeconds(0.4);
+    EXPECT_EQ(screen->step, FridgeCleaning::kThrowFruits);
+    EXPECT_EQ(screen->heldItem, 6);
+    // Let go off the bin, it goes home and the bin waits for it.
+    game.release(view(item(6)));
+    game.stepSeconds(1);
+    EXPECT_EQ(screen->step, FridgeCleaning::kThrowFruits);
+    EXPECT_TRUE(screen->dustbin->isVisible());
+    EXPECT_EQ(screen->dustbin->getPosition(), Vec2(500, 65));
+    throwFruit(6);
+    EXPECT_EQ(screen->step, FridgeCleaning::kTowelComing);
+}
+
+TEST_P(Fridge, OneTouchPicksOneOfOverlappingFruits) {
+    waitForBin();
+    item(2)->setPosition(item(1)->getPosition());
+    game.press(view(item(1)));
+    EXPECT_EQ(screen->heldItem, 2);  // the one drawn on top
+    EXPECT_EQ(item(1)->getTag(), FridgeCleaning::kOnShelf);
+    game.release(view(item(1)));
+    game.stepSeconds(0.5);
+    item(2)->setPosition({480, 420});
+    throwFruit(1);
+    EXPECT_FALSE(item(1)->isVisible());
+}
+
+TEST_P(Fridge, APlacedItemStaysPut) {
+    throwAll();
+    cleanAll();
+    place(3);
+    const Vec2 placed = item(3)->getPosition();
+    game.drag(path(view(item(3)), viewAt(item(3), {330, 150})));
+    EXPECT_EQ(item(3)->getPosition(), placed);
+    EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+    // An item let go off its shadow waits there, still held, and any next
+    // drag carries it on; only its own shadow takes it.
+    const Vec2 off = viewAt(item(4), {330, 150});
+    game.drag(path(view(item(4)), off));
+    EXPECT_EQ(screen->heldItem, 4);
+    EXPECT_NEAR(item(4)->getPositionX(), 330, 0.01);
+    EXPECT_NEAR(item(4)->getPositionY(), 150, 0.01);
+    const Vec2 empty = viewAt(item(4), {560, 300});
+    game.drag(path(empty, view(shadow(2))));
+    EXPECT_TRUE(shadow(2)->isVisible());
+    game.drag(path(empty, view(shadow(4))));
+    EXPECT_FALSE(shadow(4)->isVisible());
+}
+
+TEST_P(Fridge, AThrowDuringTheEntranceLeavesTheBinComing) {
+    game.stepSeconds(0.6);
+    const Vec2 binNow = screen->dustbin->getPosition();
+    ASSERT_NE(binNow, Vec2(500, 65));
+    game.drag(path(view(item(2)), viewAt(screen->dustbin, binNow + Vec2{0, 80}), 2));
+    EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+    game.stepSeconds(1.5);
+    EXPECT_FALSE(item(2)->isVisible());
+    EXPECT_EQ(screen->dustbin->getPosition(), Vec2(500, 65));
+    EXPECT_FLOAT_EQ(screen->dustbin->getScaleY(), 1);
+    EXPECT_TRUE(screen->hand->isVisible());
+    EXPECT_EQ(played("swap.mp3"), 1);
+}
+
+TEST_P(Fridge, TheRubLoopStopsWhenTheSceneIsLeftMidStroke) {
+    throwAll();
+    takeTowel();
+    rubAt(view(spot(1)), 10);
+    ASSERT_EQ(loopsStarted("towel_rub.mp3").size(), 1u);
+    const int before = goBackCalls();
+    game.pressBack();
+    EXPECT_EQ(goBackCalls(), before + 1);
+    game.director().popToRootScene();  // the host returns to the level list
+    game.stepFrames(2);
+    EXPECT_TRUE(stopped(loopsStarted("towel_rub.mp3").front().id));
+}
+
+// --- kitchen cleaning --------------------------------------------------------------
+
+class Kitchen : public CleaningTest {
+protected:
+    Kitchen() { open(); }
+    void SetUp() override { ASSERT_NE(screen, nullptr); }
+    void open() {
+        SceneManager::OnKitchenCleaning();
+        game.stepFrames(2);
+        screen = game.runningLayer<KitchenCleaning>();
+    }
+    eng::Sprite* piece(int k) { return screen->rubbish[static_cast<std::size_t>(k - 1)]; }
+    eng::Sprite* tool(int k) { return screen->tools[static_cast<std::size_t>(k - 1)]; }
+    eng::Sprite* outline(int k) { return screen->outlines[static_cast<std::size_t>(k - 1)]; }
+    eng::Sprite* dust(int k) { return screen->dust[static_cast<std::size_t>(k - 1)]; }
+
+    void waitForBin() { game.stepSeconds(1.2); }
+    void binPiece(int k) {
+        game.drag(path(view(piece(k)), view(screen->binMouth)));
+        game.stepSeconds(0.6);
+    }
+    void binAll() {
+        waitForBin();
+        for (int k = 1; k <= KitchenCleaning::kRubbishPieces; ++k) binPiece(k);
+        game.stepSeconds(1.8);
+    }
+    void hang(int k) {
+        game.drag(path(view(tool(k)), view(outline(k))));
+        game.stepFrames(2);
+    }
+    void hangAll() {
+        for (int k = 1; k <= KitchenCleaning::kToolCount; ++k) hang(k);
+        game.stepSeconds(0.6);  // the cloth slides in
+    }
+    void takeCleaner(eng::Sprite* cleaner) {
+        game.tap(view(cleaner));
+        game.stepFrames(1);
+    }
+    void rubAway(eng::Sprite* spot) {
+        rubAt(view(spot), 48);
+        game.release(view(spot));
+        game.stepFrames(1);
+    }
+    void dustAll() {
+        takeCleaner(screen->towel);
+        for (eng::Sprite* spot : screen->dust) rubAway(spot);
+        game.stepSeconds(0.6);  // the bottle comes
+    }
+    void sprayAt(eng::Sprite* foam) {
+        game.drag(path(view(screen->sprayBottle),
+                       eng::Director::instance().convertToUI(
+                           screen->convertToWorldSpace(screen->sprayPointFor(foam)))));
+        game.stepSeconds(0.7);
+    }
+    void sprayBoth() {
+        takeCleaner(screen->sprayBottle);
+        sprayAt(screen->foamA);
+        sprayAt(screen->foamB);
+        game.stepSeconds(0.6);  // the wiping tool comes
+    }
+
+    KitchenCleaning* screen = nullptr;
+};
+
+TEST_P(Kitchen, FiveChoresAndOnToTheDrawingPhone) {
+    EXPECT_EQ(screen->step, KitchenCleaning::kRubbish);
+    EXPECT_EQ(screen->selected, KitchenCleaning::kNobody);
+    EXPECT_EQ(screen->rubbishLeft, 5);
+    waitForBin();
+    EXPECT_EQ(screen->bin->getPosition(), screen->GetPositionMin({510, 50}));
+    EXPECT_TRUE(screen->rings[0]->isVisible());
+
+    for (int k = 1; k <= KitchenCleaning::kRubbishPieces; ++k) {
+        SCOPED_TRACE(k);
+        game.drag(path(view(piece(k)), view(screen->binMouth)));
+        EXPECT_EQ(piece(k)->getOpacity(), 254);
+        EXPECT_FALSE(screen->touchEnabled());
+        game.stepSeconds(0.6);
+        EXPECT_EQ(piece(k)->getPosition(), screen->binSlots[static_cast<std::size_t>(k - 1)]);
+    }
+    EXPECT_EQ(played("itemThrow.mp3"), 6);
+    EXPECT_EQ(screen->step, KitchenCleaning::kTools);
+    game.stepSeconds(1.8);
+    EXPECT_FALSE(screen->bin->isVisible());
+
+    for (int k = 1; k <= KitchenCleaning::kToolCount; ++k) {
+        SCOPED_TRACE(k);
+        hang(k);
+        EXPECT_FALSE(tool(k)->isVisible());
+        EXPECT_TRUE(outline(k)->isVisible());
+        EXPECT_EQ(outline(k)->getOpacity(), 255);
+    }
+    EXPECT_EQ(screen->step, KitchenCleaning::kAwaitCloth);
+    game.stepSeconds(0.6);
+    EXPECT_TRUE(screen->hand->isVisible());
+
+    dustAll();
+    EXPECT_EQ(screen->step, KitchenCleaning::kAwaitSpray);
+    EXPECT_TRUE(screen->sprayBottle->isVisible());
+    sprayBoth();
+    EXPECT_EQ(screen->foamA->getTag(), KitchenCleaning::kSetUp);
+    EXPECT_EQ(screen->foamB->getTag(), KitchenCleaning::kSetUp);
+    EXPECT_EQ(screen->step, KitchenCleaning::kAwaitWiper);
+    takeCleaner(screen->washTool);
+    rubAway(screen->foamA);
+    EXPECT_FALSE(screen->stainA->isVisible());
+    rubAway(screen->foamB);
+    EXPECT_FALSE(screen->stainB->isVisible());
+    EXPECT_EQ(screen->step, KitchenCleaning::kDone);
+    EXPECT_FALSE(screen->nextButton->isVisible());
+    game.stepSeconds(0.6);
+    EXPECT_TRUE(screen->nextButton->isVisible());
+    EXPECT_EQ(played("done.mp3"), 1);
+
+    const std::size_t depth = game.stackDepth();
+    game.tap(view(screen->nextButton));
+    game.tap(view(screen->nextButton));
+    EXPECT_EQ(game.stackDepth(), depth + 1);
+    EXPECT_EQ(topLayerName(), "Drawing_Screen");
+}
+
+TEST_P(Kitchen, RubbishGoesOnlyIntoTheBin) {
+    waitForBin();
+    struct Drop {
+        const char* where;
+        int piece;
+        Vec2 to;  // design point
+        bool inBin;
+    };
+    const Drop drops[] = {
+        {"on the bin's opening", 3, {520, 215}, true},
+        {"on the bin's foot", 1, {510, 60}, false},
+        {"on the counter", 2, {320, 500}, false},
+        {"on another piece", 4, {397, 344}, false},
+    };
+    for (const Drop& drop : drops) {
+        SCOPED_TRACE(drop.where);
+        eng::Sprite* p = piece(drop.piece);
+        const Vec2 home = p->getPosition();
+        const int back = played("award stick_in.mp3");
+        game.drag(path(view(p), viewAt(p, screen->GetPositionMin(drop.to))));
+        game.stepSeconds(0.6);
+        EXPECT_EQ(p->getOpacity(), drop.inBin ? 254 : 255);
+        EXPECT_EQ(played("award stick_in.mp3"), back + (drop.inBin ? 0 : 1));
+        if (!drop.inBin) {
+            EXPECT_EQ(p->getPosition(), home);
+            EXPECT_EQ(p->getLocalZOrder(), 2);
+            EXPECT_TRUE(screen->rings[static_cast<std::size_t>(drop.piece - 1)]->isVisible());
+        }
+        EXPECT_EQ(screen->selected, KitchenCleaning::kNobody);
+    }
+    // Two pieces under the finger: the lower number is taken.
+    piece(6)->setPosition(piece(5)->getPosition());
+    game.press(view(piece(5)));
+    EXPECT_EQ(screen->selected, 4);
+    game.release(view(piece(5)));
+}
+
+TEST_P(Kitchen, AToolHangsOnlyOnItsOwnOutline) {
+    binAll();
+    struct Drop {
+        const char* where;
+        int tool;
+        int outline;
+        bool hung;
+    };
+    const Drop drops[] = {
+        {"tool 2 on its own outline", 2, 2, true},
+        {"tool 1 on its neighbour's outline", 1, 2, false},
+        {"tool 3 on its neighbour's outline", 3, 4, false},
+        {"tool 4 on the far outline", 4, 1, false},
+        {"tool 3 on its own outline", 3, 3, true},
+    };
+    for (const Drop& drop : drops) {
+        SCOPED_TRACE(drop.where);
+        eng::Sprite* t = tool(drop.tool);
+        const Vec2 home = t->getPosition();
+        const float rotation = t->getRotation();
+        const int back = played("itemThrow.mp3");
+        game.press(view(t));
+        EXPECT_FLOAT_EQ(t->getRotation(), 0);
+        EXPECT_TRUE(outline(drop.tool)->isVisible());
+        // Straight there, not across the other outlines on the way.
+        game.moveTo(view(outline(drop.outline)));
+        EXPECT_EQ(t->isVisible(), !drop.hung);
+        game.release(view(outline(drop.outline)));
+        game.stepFrames(1);
+        if (!drop.hung) {
+            EXPECT_EQ(t->getPosition(), home);
+            EXPECT_FLOAT_EQ(t->getRotation(), rotation);
+            EXPECT_FALSE(outline(drop.tool)->isVisible());
+            EXPECT_EQ(played("itemThrow.mp3"), back + 1);
+        } else {
+            EXPECT_EQ(outline(drop.tool)->getColor(), eng::Color3B::white());
+        }
+    }
+}
+
+TEST_P(Kitchen, DustGoesOnTheFortyEighthMoveOneSpotAtATime) {
+    binAll();
+    hangAll();
+    takeCleaner(screen->towel);
+    // Between dust 1 and dust 2 the rubbing box covers both: 1 goes first.
+    const Vec2 between = (view(dust(1)) + view(dust(2))) * 0.5f;
+    rubAt(between, 47);
+    ASSERT_TRUE(dust(1)->isVisible());
+    EXPECT_EQ(dust(1)->getOpacity(), 255 - 47 * 5);
+    EXPECT_EQ(dust(2)->getOpacity(), 255);
+    game.moveTo(between);
+    EXPECT_FALSE(dust(1)->isVisible());
+    EXPECT_EQ(dust(2)->getOpacity(), 255);
+    game.moveTo(between + Vec2{2, 0});
+    EXPECT_EQ(dust(2)->getOpacity(), 250);
+    game.release(between);
+}
+
+TEST_P(Kitchen, EachStrokeRunsOneMaskLoopStoppedByItsId) {
+    binAll();
+    hangAll();
+    takeCleaner(screen->towel);
+    for (int stroke = 1; stroke <= 2; ++stroke) {
+        SCOPED_TRACE(stroke);
+        rubAt(view(dust(3)), 10);
+        ASSERT_EQ(loopsStarted("Mask.mp3").size(), static_cast<std::size_t>(stroke));
+        EXPECT_EQ(screen->runningLoops().size(), 1u);
+        game.release(view(dust(3)));
+        EXPECT_TRUE(stopped(loopsStarted("Mask.mp3").back().id));
+        EXPECT_TRUE(screen->runningLoops().empty());
+    }
+    rubAt(view(dust(3)), 28);
+    EXPECT_FALSE(dust(3)->isVisible());
+    EXPECT_TRUE(stopped(loopsStarted("Mask.mp3").back().id));
+    EXPECT_TRUE(eventsOf(Audio::Kind::EffectsStopAll).empty());
+}
+
+TEST_P(Kitchen, WhileFoamGrowsTheBackButtonRestsButTheBackKeyWorks) {
+    binAll();
+    hangAll();
+    dustAll();
+    takeCleaner(screen->sprayBottle);
+    game.drag(path(view(screen->sprayBottle),
+                   eng::Director::instance().convertToUI(
+                       screen->convertToWorldSpace(screen->sprayPointFor(screen->foamB)))));
+    ASSERT_EQ(screen->foamB->getTag(), KitchenCleaning::kSetUp);
+    EXPECT_FALSE(screen->touchEnabled());
+    const int before = goBackCalls();
+    game.tap(view(screen->backButton));
+    EXPECT_EQ(goBackCalls(), before);
+    game.pressBack();
+    EXPECT_EQ(goBackCalls(), before + 1);
+    game.stepSeconds(0.6);
+    EXPECT_TRUE(screen->touchEnabled());
+    EXPECT_TRUE(screen->foamB->isVisible());
+    // Each stain is sprayed once; the other one is still waiting.
+    EXPECT_EQ(screen->foamA->getTag(), KitchenCleaning::kFirst);
+    EXPECT_EQ(screen->step, KitchenCleaning::kSpraying);
+    game.tap(view(screen->backButton));
+    EXPECT_EQ(goBackCalls(), before + 2);
+}
+
+// The lift of the touch that pressed the fridge's next button arrives here.
+TEST_P(Kitchen, ALiftWithoutAPressCarriesNothing) {
+    waitForBin();
+    const Vec2 home = piece(1)->getPosition();
+    game.moveTo({5, 5});
+    game.release({5, 5});
+    EXPECT_EQ(piece(1)->getPosition(), home);
+    EXPECT_EQ(played("award stick_in.mp3"), 0);
+    EXPECT_EQ(screen->rubbishLeft, 5);
+}
+
+TEST_P(Kitchen, TheMaskLoopStopsWhenTheSceneIsLeftMidStroke) {
+    binAll();
+    hangAll();
+    takeCleaner(screen->towel);
+    rubAt(view(dust(4)), 5);
+    ASSERT_EQ(loopsStarted("Mask.mp3").size(), 1u);
+    game.pressBack();
+    game.director().popToRootScene();
+    game.stepFrames(2);
+    EXPECT_TRUE(stopped(loopsStarted("Mask.mp3").front().id));
+}
+
+// Pieces that belong together stay together on every window shape.
+TEST_P(Kitchen, DropsNozzleAndHandKeepToTheirTargets) {
+    waitForBin();
+    const eng::Rect binBox = screen->bin->getBoundingBox();
+    for (const Vec2& slot : screen->binSlots) EXPECT_TRUE(binBox.containsPoint(slot)) << slot.x;
+    EXPECT_TRUE(screen->binMouth->getBoundingBox().intersectsRect(
+        {binBox.minX(), binBox.maxY() - 30 * screen->factorMin, binBox.size.width, 30}));
+    if (GetParam() == kDesignWindow) {
+        EXPECT_EQ(screen->binSlots[0], Vec2(495, 195));
+        EXPECT_EQ(screen->binSlots[5], Vec2(545, 185));
+        EXPECT_EQ(screen->binMouth->getPosition(), Vec2(520, 215));
+    }
+    binAll();
+    hangAll();
+    dustAll();
+    takeCleaner(screen->sprayBottle);
+    sprayAt(screen->foamA);
+    const Vec2 rest = screen->sprayBottle->getPosition();
+    const Vec2 fromFoam = (rest - screen->foamA->getPosition()) * (1 / screen->factorMin);
+    EXPECT_NEAR(fromFoam.x, 60, 0.01);
+    EXPECT_NEAR(fromFoam.y, -58, 0.01);
+    sprayAt(screen->foamB);
+    game.stepSeconds(0.6);
+    // The hand bobs on the line from the wiping tool to the first foam.
+    ASSERT_TRUE(screen->hand->isVisible());
+    const Vec2 from = screen->washTool->getPosition();
+    const Vec2 line = screen->foamA->getPosition() - from;
+    const Vec2 hand = screen->hand->getPosition() - from;
+    EXPECT_NEAR((line.x * hand.y - line.y * hand.x) / line.length(), 0, 0.5);
+    EXPECT_EQ(from, screen->GetPositionMin({420, 300}));
+}
+
+// --- the autoplay plays both scenes to their hand-offs -------------------------------
+
+TEST_P(CleaningTest, TheGesturePlayerGoesFromTheFridgeThroughTheKitchenToTheDrawingPhone) {
+    InputQueue input;
+    std::ostringstream out;
+    autoplay::Player player(input, GameHarness::kFrame, out);
+    SceneManager::OnFridgeCleaning();
+    for (int frame = 0; frame < 60 * 150 && !player.finished(); ++frame) {
+        const double now =
+            static_cast<double>(game.director().getFrameCount()) * GameHarness::kFrame;
+        player.update(now);
+        input.deliverDue(now, GameHarness::kFrame, deliverInput);
+        game.stepFrames(1);
+    }
+    const std::string log = out.str();
+    EXPECT_NE(log.find(": FridgeCleaning\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(": KitchenCleaning\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(": Drawing_Screen\n"), std::string::npos) << log;
+}
+
+std::string windowName(const ::testing::TestParamInfo<eng::Size>& info) {
+    return std::to_string(static_cast<int>(info.param.width)) + "x" +
+           std::to_string(static_cast<int>(info.param.height));
+}
+const auto kWindows = ::testing::Values(kDesignWindow, kWideWindow, kTallWindow);
+INSTANTIATE_TEST_SUITE_P(Windows, CleaningTest, kWindows, windowName);
+INSTANTIATE_TEST_SUITE_P(Windows, Fridge, kWindows, windowName);
+INSTANTIATE_TEST_SUITE_P(Windows, Kitchen, kWindows, windowName);
+
+KITCHEN_PLAY_SCENE_CONTRACT(
+    FridgeCleaning, [] { SceneManager::OnFridgeCleaning(); }, 60);
+KITCHEN_PLAY_SCENE_CONTRACT(
+    KitchenCleaning, [] { SceneManager::OnKitchenCleaning(); }, 60);
+
+}  // namespace

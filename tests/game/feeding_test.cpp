@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/DataFolder.h"
+#include "app/GameState.h"
+#include "app/SceneManager.h"
+#include "engine/render/RenderTexture.h"
+#include "scenes/common/DragAndDrop.h"
+#include "scenes/common/SceneNames.h"
+#include "scenes/common/StandInScene.h"
+#include "scenes/feeding/Eat_FoodScreenBaby.h"
+#include "tests/game/PlaySceneContract.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using eng::Vec2;
+using testing_support::GameHarness;
+using Baby = Eat_FoodScreenBaby;
+
+// The baby served `dish` over a level list stand-in, at the parameter's window.
+class Feeding : public ::testing::TestWithParam<eng::Size> {
+protected:
+    Feeding() { SetWritableFolder(data.path().string()); }
+    ~Feeding() override { SetWritableFolder(previousFolder); }
+
+    Baby* serve(int32_t dish) {
+        game.reset();  // the old game lets go of the host before the new one takes it
+        game = std::make_unique<GameHarness>(GetParam());
+        game->start(StandIn::createScene("LevelScreen"));
+        game->host().calls.clear();
+        Level_Index = 0;
+        Food_Index = dish;
+        SceneManager::OnEat_FoodScreenBaby();
+        game->stepFrames(2);
+        return game->runningLayer<Baby>();
+    }
+
+    static Vec2 view(const eng::Node* node) { return GameHarness::viewOf(node); }
+    // A finger path of a few points from a to b.
+    static std::vector<Vec2> path(Vec2 a, Vec2 b) {
+        std::vector<Vec2> points;
+        for (int i = 0; i <= 6; ++i) points.push_back(a + (b - a) * (static_cast<float>(i) / 6));
+        return points;
+    }
+    int played(const std::string& file) {
+        const auto effects = game->audio().effectsPlayed();
+        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
+    }
+    int hostCalls(const std::string& method) {
+        const auto& calls = game->hostCalls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), method));
+    }
+    std::string topLayerName() {
+        return sceneLayerName(game->director().getSceneAt(game->stackDepth() - 1));
+    }
+    // The stack grows by exactly one scene, `next`, and only after `seconds`.
+    void expectHandOffAfter(double seconds, const std::string& next) {
+        const std::size_t depth = game->stackDepth();
+        game->stepSeconds(seconds - 0.1);
+        EXPECT_EQ(game->stackDepth(), depth) << "handed over too early";
+        game->stepSeconds(0.2);
+        ASSERT_EQ(game->stackDepth(), depth + 1) << "no hand-off";
+        EXPECT_EQ(topLayerName(), next);
+        game->stepSeconds(5);
+        EXPECT_EQ(game->stackDepth(), depth + 1) << "a second hand-off";
+    }
+    // Picks the food up at its plate or stand and meets the mouth with one
+    // move, so the baby starts eating right now.
+    void feedFrom(const eng::Node* plate, Baby* baby) {
+        game->press(view(plate));
+        game->stepFrames(1);
+        game->moveTo(view(baby->mouthZone));
+        game->release(view(baby->mouthZone));
+    }
+
+    const std::string previousFolder = WritableFolder();
+    testing_support::TempFolder data;
+    std::unique_ptr<GameHarness> game;
+};
+
+// --- what each dish lays out ---------------------------------------------------------
+
+struct DishCase {
+    int32_t dish;
+    int32_t startStep;
+    int intertialCalls;
+    bool carriedToTheMouth;
+};
+
+TEST_P(Feeding, EachDishCodeLaysOutItsDishAndStartStep) {
+    const std::vector<DishCase> dishes{
+        {0, Baby::kIdle, 0, false},
+        {Baby::kSoup, Baby::kSoupStart, 1, false},
+        {Baby::kJuice, Baby::kIdle, 0, false},
+        {Baby::kHotdogAndOmelette, Baby::kIdle, 1, true},
+        {Baby::kPizza, Baby::kPizzaWaiting, 0, true},
+        {Baby::kToast, Baby::kToastWaiting, 0, true},
+        {Baby::kBurger, Baby::kIdle, 0, false},
+        {7, Baby::kIdle, 0, false},
+    };
+    for (const DishCase& c : dishes) {
+        SCOPED_TRACE("Food_Index " + std::to_string(c.dish));
+        Baby* baby = serve(c.dish);
+        ASSERT_NE(baby, nullptr);
+        EXPECT_EQ(baby->step, c.startStep);
+        EXPECT_EQ(hostCalls("IntertialCall"), c.intertialCalls);
+        EXPECT_EQ(hostCalls("BannerShow_Header"), 1);
+        EXPECT_EQ(baby->body->getParent(), baby->babyRoot);
+        EXPECT_EQ(baby->babyRoot->getOpacity(), 0);
+        EXPECT_EQ(baby->bowl != nullptr, c.dish == Baby::kSoup || c.dish == Baby::kJuice);
+        EXPECT_EQ(baby->spoon != nullptr, c.dish == Baby::kSoup);
+        EXPECT_EQ(baby->hotdog != nullptr && baby->omelette != nullptr,
+                  c.dish == Baby::kHotdogAndOmelette);
+        EXPECT_EQ(baby->pizza != nullptr, c.dish == Baby::kPizza);
+        EXPECT_EQ(baby->toast != nullptr, c.dish == Baby::kToast);
+        EXPECT_EQ(baby->burgerPlate != nullptr, c.dish == Baby::kBurger);
+        // The hand shows a spoon tap or a carry; the juice and the burger have none.
+        EXPECT_EQ(baby->hand->isVisible(), c.dish == Baby::kSoup || c.carriedToTheMouth);
+        if (c.carriedToTheMouth) {
+            // The baby's mouth lies in the zone the food must reach.
+            const eng::Rect zone = screenBox(*baby->mouthZone);
+            const eng::Rect lips = screenBox(*baby->mouth);
+            EXPECT_TRUE(zone.containsPoint({lips.midX(), lips.midY()}));
+            EXPECT_EQ(baby->mouthZone->getPosition(), baby->chairPoint(0, 0));
+        }
+        const bool dishless = c.dish == 0 || c.dish == 7;
+        EXPECT_EQ(baby->awaitedGesture().kind == Gesture::Kind::None, dishless);
+    }
+}
+
+TEST_P(Feeding, WithoutADishOnlyGoingBackDoesAnything) {
+    Baby* baby = serve(0);
+    ASSERT_NE(baby, nullptr);
+    const eng::Size window = GetParam();
+    for (float y = 0.3f; y < 1; y += 0.2f)
+        for (float x = 0.1f; x < 1; x += 0.2f)
+            game->drag(
+                path({x * window.width, y * window.height}, {window.width / 2, window.height / 3}));
+    game->stepSeconds(5);
+    EXPECT_EQ(game->stackDepth(), 2u);
+    EXPECT_EQ(game->audio().effectsPlayed().size(), 0u);
+    game->tap(view(baby->backButton));
+    game->pressBack();
+    EXPECT_EQ(hostCalls("GoBack"), 2);
+    EXPECT_EQ(played("MenuOpen.mp3"), 1);
+}
+
+// --- soup -----------------------------------------------------------------------------
+
+TEST_P(Feeding, FourSpoonTripsFinishTheSoupAndLeadToTheFruitTapping) {
+    Baby* baby = serve(Baby::kSoup);
+    ASSERT_NE(baby, nullptr);
+    struct Trip {
+        int tagAfter;
+        int stepAfter;
+        double seconds;  // until the spoon is back and the hand points again
+    };
+    const std::vector<Trip> trips{{Baby::kSpoonFilled, Baby::kSoupSpooning, 0.8},
+                                  {Baby::kSpoonEmptied, Baby::kSoupSpooning, 1.65},
+                                  {Baby::kSpoonFilledAgain, Baby::kSoupSpooning, 0.8}};
+    for (const Trip& trip : trips) {
+        ASSERT_EQ(baby->awaitedGesture().kind, Gesture::Kind::Tap);
+        EXPECT_EQ(baby->awaitedGesture().target.get(), baby->spoon);
+        game->tap(view(baby->spoon));
+        EXPECT_EQ(baby->spoon->getTag(), trip.tagAfter);
+        EXPECT_EQ(baby->step, trip.stepAfter);
+        EXPECT_FALSE(baby->hand->isVisible());
+        game->stepSeconds(trip.seconds);
+        EXPECT_TRUE(baby->hand->isVisible());
+    }
+    EXPECT_EQ(baby->spoon->getFileName(), "Soup_spoon1.png");
+    EXPECT_EQ(played("drinkGlass.mp3"), 1);
+    game->tap(view(baby->spoon));
+    EXPECT_EQ(baby->step, Baby::kSoupLastSpoon);
+    EXPECT_EQ(baby->spoon->getTag(), Baby::kSpoonEmptiedAgain);
+    game->stepSeconds(1.65);
+    EXPECT_EQ(played("drinkGlass.mp3"), 2);
+    EXPECT_EQ(played("10 - tools selcet.mp3"), 4);
+    EXPECT_EQ(played("done.mp3"), 1);
+    // The spoon is done: more taps start nothing.
+    game->tap(view(baby->spoon));
+    EXPECT_EQ(played("10 - tools selcet.mp3"), 4);
+    expectHandOffAfter(0.6, "Fruit_TapingGame");
+    EXPECT_EQ(played("done.mp3"), 1);
+}
+
+TEST_P(Feeding, TheSpoonFedAtTheMouthTouchesIt) {
+    Baby* baby = serve(Baby::kSoup);
+    ASSERT_NE(baby, nullptr);
+    game->tap(view(baby->spoon));
+    game->stepSeconds(0.8);
+    game->tap(view(baby->spoon));
+    game->stepSeconds(0.6);  // at the mouth, waiting
+    EXPECT_TRUE(screenBox(*baby->spoon).intersectsRect(screenBox(*baby->mouth)));
+    EXPECT_EQ(baby->mouth->getFileName(), "Bath_RoomScreen_Baby_Face_Lip.png");
+}
+
+// --- juice ----------------------------------------------------------------------------
+
+TEST_P(Feeding, TenSipsEmptyTheGlassAndTheFoodMakerMakesTheHotDog) {
+    Baby* baby = serve(Baby::kJuice);
+    ASSERT_NE(baby, nullptr);
+    for (int sip = 1; sip <= 10; ++sip) {
+        SCOPED_TRACE(sip);
+        ASSERT_EQ(baby->awaitedGesture().target.get(), baby->bowl);
+        game->tap(view(baby->bowl));
+        EXPECT_EQ(baby->bowl->getTag(), sip + 1);
+        game->stepFrames(3);
+    }
+    EXPECT_EQ(played("drinkGlass.mp3"), 10);
+    EXPECT_FALSE(baby->bowlLiquid->isVisible());
+    EXPECT_EQ(baby->bowlLiquid->getScaleX(), 0.45f);
+    EXPECT_EQ(played("done.mp3"), 1);
+    game->tap(view(baby->bowl));
+    EXPECT_EQ(played("drinkGlass.mp3"), 10) << "an eleventh sip";
+    expectHandOffAfter(2, "Eat_FoodScreen");
+    EXPECT_EQ(Level_Index, 3);
+}
+
+TEST_P(Feeding, TheJuiceSinksAndNarrowsSipBySip) {
+    Baby* baby = serve(Baby::kJuice);
+    ASSERT_NE(baby, nullptr);
+    const std::vector<Vec2> afterSip{{1, 0.9f},     {1, 0.8f},    {1, 0.7f},      {0.9f, 0.6f},
+                                     {0.85f, 0.5f}, {0.8f, 0.4f}, {0.725f, 0.3f}, {0.65f, 0.2f},
+                                     {0.55f, 0.1f}, {0.45f, 0}};
+    EXPECT_EQ(baby->bowlLiquid->getScaleY(), 0.95f);
+    for (const Vec2 scale : afterSip) {
+        game->tap(view(baby->bowl));
+        EXPECT_EQ(baby->bowlLiquid->getScaleX(), scale.x);
+        EXPECT_EQ(baby->bowlLiquid->getScaleY(), scale.y);
+    }
+}
+
+// --- hot dog and omelette --------------------------------------------------------------
+
+TEST_P(Feeding, HotDogAndOmeletteInEitherOrderThenThePizza) {
+    for (const bool hotdogFirst : {true, false}) {
+        SCOPED_TRACE(hotdogFirst ? "hot dog first" : "omelette first");
+        Baby* baby = serve(Baby::kHotdogAndOmelette);
+        ASSERT_NE(baby, nullptr);
+        eng::Sprite* firstPlate = hotdogFirst ? baby->hotdogPlate : baby->omelettePlate;
+        eng::Sprite* secondPlate = hotdogFirst ? baby->omelettePlate : baby->hotdogPlate;
+        eng::Sprite* first = hotdogFirst ? baby->hotdog : baby->omelette;
+        eng::Sprite* second = hotdogFirst ? baby->omelette : baby->hotdog;
+
+        feedFrom(firstPlate, baby);
+        EXPECT_EQ(baby->step, Baby::kIdle);
+        EXPECT_FALSE(baby->touchEnabled()) << "touch stays on while eating";
+        EXPECT_FALSE(baby->hand->isVisible());
+        EXPECT_EQ(played("eat 2.mp3"), 1);
+        // The back button is ignored while the baby eats; the back key is not.
+        game->tap(view(baby->backButton));
+        EXPECT_EQ(hostCalls("GoBack"), 0);
+        game->pressBack();
+        EXPECT_EQ(hostCalls("GoBack"), 1);
+        game->stepSeconds(1.05);
+        EXPECT_FALSE(first->isVisible());
+        EXPECT_TRUE(baby->touchEnabled());
+        // The second food has no hand; its plate is what is published.
+        EXPECT_FALSE(baby->hand->isVisible());
+        EXPECT_EQ(baby->awaitedGesture().target.get(), secondPlate);
+
+        // The emptied plate does nothing more.
+        game->tap(view(firstPlate));
+        EXPECT_EQ(baby->step, Baby::kIdle);
+        EXPECT_EQ(played("MenuOpen.mp3"), 1);
+        game->stepSeconds(1);
+        EXPECT_EQ(game->stackDepth(), 2u) << "one food eaten is not the end";
+
+        feedFrom(secondPlate, baby);
+        EXPECT_EQ(played("eat 2.mp3"), 2);
+        game->stepSeconds(1.3);
+        EXPECT_FALSE(second->isVisible());
+        EXPECT_EQ(first->getTag(), Baby::kPairFinished);
+        EXPECT_EQ(second->getTag(), Baby::kPairFinished);
+        expectHandOffAfter(1.9, "Eat_FoodScreen");
+        EXPECT_EQ(Level_Index, 2);
+    }
+}
+
+TEST_P(Feeding, AnEatenPlateNeitherBlocksTheOtherNorHandsOverTwice) {
+    Baby* baby = serve(Baby::kHotdogAndOmelette);
+    ASSERT_NE(baby, nullptr);
+    feedFrom(baby->hotdogPlate, baby);
+    game->stepSeconds(1.5);
+    // Tapping the empty hot dog plate and dragging to the mouth eats nothing.
+    feedFrom(baby->hotdogPlate, baby);
+    EXPECT_EQ(played("eat 2.mp3"), 1);
+    EXPECT_EQ(baby->step, Baby::kIdle);
+    // The omelette is still free to take.
+    feedFrom(baby->omelettePlate, baby);
+    EXPECT_EQ(played("eat 2.mp3"), 2);
+    game->stepSeconds(3.3);
+    EXPECT_EQ(game->stackDepth(), 3u);
+    for (int i = 0; i < 4; ++i) baby->CallNext_Task();
+    game->stepSeconds(3);
+    EXPECT_EQ(game->stackDepth(), 3u);
+}
+
+// --- drag rules (pizza, toast) -----------------------------------------------------------
+
+TEST_P(Feeding, CarriedFoodStaysWhereTheFingerLiftsAndIsEatenOnlyAtTheMouth) {
+    struct Carry {
+        int32_t dish;
+        int32_t carried;
+    };
+    for (const Carry c :
+         {Carry{Baby::kPizza, Baby::kPizzaCarried}, Carry{Baby::kToast, Baby::kToastCarried}}) {
+        SCOPED_TRACE(c.dish);
+        Baby* baby = serve(c.dish);
+        ASSERT_NE(baby, nullptr);
+        eng::Sprite* plate = c.dish == Baby::kPizza ? baby->pizzaStand : baby->toastPlate;
+        eng::Sprite* food = c.dish == Baby::kPizza ? baby->pizza : baby->toast;
+        const Vec2 mouth = view(baby->mouthZone);
+        const Vec2 side = view(plate) + Vec2{GetParam().width * 0.3f, 0};
+        // A move before the plate is tapped carries nothing.
+        game->drag(path(side, mouth));
+        EXPECT_EQ(played("eat 2.mp3"), 0);
+        EXPECT_EQ(food->getPosition(),
+                  baby->GetPositionMin(c.dish == Baby::kPizza ? Vec2{310, 235} : Vec2{320, 220}));
+        // Picked up and let go beside the plate: it stays there, still carried.
+        game->drag(path(view(plate), side));
+        EXPECT_EQ(baby->step, c.carried);
+        EXPECT_EQ(view(food), side);
+        EXPECT_EQ(baby->awaitedGesture().target.get(), food);
+        if (c.dish == Baby::kPizza) {
+            EXPECT_FALSE(baby->pizzaShadow->isVisible());
+        }
+        // The next drag, begun anywhere, carries it on to the mouth.
+        game->drag(path(view(baby->backButton) + Vec2{0, GetParam().height * 0.3f}, mouth));
+        EXPECT_EQ(baby->step, Baby::kIdle);
+        EXPECT_GE(played("eat 2.mp3"), 1);
+        EXPECT_FALSE(baby->touchEnabled());
+    }
+}
+
+TEST_P(Feeding, ThePizzaIsEatenInThreeBitesThenTheToastIsMade) {
+    Baby* baby = serve(Baby::kPizza);
+    ASSERT_NE(baby, nullptr);
+    feedFrom(baby->pizzaStand, baby);
+    EXPECT_EQ(baby->pizza->getPosition(), (baby->chairPoint(20, -60) - Vec2{0, 75}));
+    EXPECT_EQ(baby->mouth->getFileName(), "Bath_RoomScreen_Baby_Face_Lip.png");
+    const std::vector<std::string> bites{"PizzaMakerScreen_Pizza_parts_3_1.png",
+                                         "PizzaMakerScreen_Pizza_parts_3_2.png",
+                                         "PizzaMakerScreen_Pizza_parts_3_3.png"};
+    for (const std::string& bite : bites) {
+        game->stepSeconds(0.55);
+        EXPECT_EQ(baby->pizza->getFileName(), bite);
+        game->stepSeconds(0.3);
+    }
+    EXPECT_EQ(played("eat 2.mp3"), 4);
+    game->stepSeconds(0.1);
+    EXPECT_FALSE(baby->pizza->isVisible());
+    EXPECT_TRUE(baby->touchEnabled());
+    EXPECT_EQ(played("done.mp3"), 1);
+    expectHandOffAfter(1.95, "Eat_FoodScreen");
+    EXPECT_EQ(Level_Index, 4);
+}
+
+TEST_P(Feeding, TheToastIsCelebratedFirstAndThenTheBurgerIsMade) {
+    Baby* baby = serve(Baby::kToast);
+    ASSERT_NE(baby, nullptr);
+    feedFrom(baby->toastPlate, baby);
+    game->stepSeconds(1.05);
+    EXPECT_EQ(played("eat 2.mp3"), 2);
+    EXPECT_FALSE(baby->toast->isVisible());
+    EXPECT_EQ(baby->toastPlate->getTag(), Baby::kToastNotCelebrated);
+    game->stepSeconds(0.2);
+    EXPECT_EQ(baby->toastPlate->getTag(), Baby::kToastCelebrated);
+    EXPECT_NE(baby->lastParticle, nullptr);
+    expectHandOffAfter(2, "Eat_FoodScreen");
+    EXPECT_EQ(Level_Index, 1);
+}
+
+// --- burger -------------------------------------------------------------------------------
+
+TEST_P(Feeding, TheBurgerSnapshotIsSavedAndCoversTheHiddenBurger) {
+    Baby* baby = serve(Baby::kBurger);
+    ASSERT_NE(baby, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "screeshot.png"));
+    ASSERT_NE(baby->biteCanvas, nullptr);
+    EXPECT_TRUE(baby->biteCanvas->isVisible());
+    EXPECT_FALSE(baby->burgerStack->isVisible());
+    EXPECT_EQ(baby->biteCanvas->pixelWidth(), static_cast<int>(GetParam().width));
+    EXPECT_EQ(baby->biteCanvas->getLocalZOrder(), 15);
+    EXPECT_EQ(baby->backButton->getLocalZOrder(), 1000);
+}
+
+TEST_P(Feeding, EveryBitePointLiesOnTheBurgerAndTheBurgerEndsAtTheFridge) {
+    Baby* baby = serve(Baby::kBurger);
+    ASSERT_NE(baby, nullptr);
+    const eng::Size window = GetParam();
+    const eng::Rect onScreen{0, 0, window.width, window.height};
+    for (std::size_t i = Baby::kBitePoints; i < Baby::kBiteDotCount; ++i)
+        EXPECT_FALSE(onScreen.intersectsRect(screenBox(*baby->biteDots[i]))) << "dot " << i;
+
+    // A tap beside the burger cuts nothing.
+    game->tap({window.width * 0.05f, window.height * 0.5f});
+    EXPECT_EQ(played("eat 2.mp3"), 0);
+
+    bool severalAtOnce = false;
+    int taps = 0;
+    for (std::size_t i = 0; i < Baby::kBitePoints; ++i) {
+        if (baby->biteDots[i]->getTag() != Baby::kDotWhole) continue;
+        SCOPED_TRACE("dot " + std::to_string(i));
+        EXPECT_EQ(baby->awaitedGesture().target.get(), baby->biteDots[i]);
+        const int before = played("eat 2.mp3");
+        game->tap(view(baby->biteDots[i]));
+        ++taps;
+        EXPECT_NE(baby->biteDots[i]->getTag(), Baby::kDotWhole) << "the dot is out of reach";
+        const int bitten = played("eat 2.mp3") - before;
+        EXPECT_GE(bitten, 1);
+        severalAtOnce = severalAtOnce || bitten > 1;
+        game->stepFrames(2);
+    }
+    EXPECT_TRUE(severalAtOnce);
+    EXPECT_LT(taps, 14);
+    EXPECT_EQ(played("eat 2.mp3"), 14);
+    EXPECT_EQ(baby->biteDots[0]->getTag(), Baby::kBurgerFinished);
+    EXPECT_FALSE(baby->biteCanvas->isVisible());
+    EXPECT_EQ(played("done.mp3"), 1);
+    for (std::size_t i = Baby::kBitePoints; i < Baby::kBiteDotCount; ++i)
+        EXPECT_EQ(baby->biteDots[i]->getTag(), Baby::kDotWhole);
+    // Taps after the end do nothing.
+    game->tap(view(baby->burgerPlate));
+    EXPECT_EQ(played("eat 2.mp3"), 14);
+    EXPECT_EQ(hostCalls("IntertialCall"), 0);
+    expectHandOffAfter(2, "FridgeCleaning");
+    EXPECT_EQ(hostCalls("IntertialCall"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Feeding,
+                         ::testing::Values(eng::Size{640, 1136}, eng::Size{1536, 2048},
+                                           eng::Size{1080, 2400}),
+                         [](const ::testing::TestParamInfo<eng::Size>& param) {
+                             return std::to_string(static_cast<int>(param.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(param.param.height));
+                         });
+
+// The baby served each dish code, and with none, for the contract.
+void serveBaby(int32_t dish) {
+    Food_Index = dish;
+    SceneManager::OnEat_FoodScreenBaby();
+}
+
+}  // namespace
+
+KITCHEN_PLAY_SCENE_CONTRACT(
+    BabySoup, [] { serveBaby(Eat_FoodScreenBaby::kSoup); }, 20);
+KITCHEN_PLAY_SCENE_CONTRACT(
+    BabyJuice, [] { serveBaby(Eat_FoodScreenBaby::kJuice); }, 20);
+KITCHEN_PLAY_SCENE_CONTRACT(
+    BabyHotdogAndOmelette, [] { serveBaby(Eat_FoodScreenBaby::kHotdogAndOmelette); }, 20);
+KITCHEN_PLAY_SCENE_CONTRACT(
+    BabyPizza, [] { serveBaby(Eat_FoodScreenBaby::kPizza); }, 20);
+KITCHEN_PLAY_SCENE_CONTRACT(
+    BabyToast, [] { serveBaby(Eat_FoodScreenBaby::kToast); }, 20);
+KITCHEN_PLAY_SCENE_CONTRACT(
+    BabyBurger, [] { serveBaby(Eat_FoodScreenBaby::kBurger); }, 20);
+KITCHEN_PLAY_SCENE_CONTRACT(
+    BabyWithoutADish, [] { serveBaby(0); }, 0);
