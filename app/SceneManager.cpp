@@ -10,7 +10,11 @@
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
 #include "scenes/cooking/Eat_FoodScreen.h"
+#include "scenes/cooking/FruitCuttingScreen.h"
+#include "scenes/cooking/VegCuttingScreen.h"
 #include "scenes/feeding/Eat_FoodScreenBaby.h"
+#include "scenes/play/Drawing_Screen.h"
+#include "scenes/play/Fruit_TapingGame.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 
@@ -45,10 +49,10 @@ void SceneManager::OnMatchAndShadow() {
     pushLayer<MatchAndShadow>();
 }
 void SceneManager::OnVegCuttingScreen() {
-    pushLayer<StandIn>("VegCuttingScreen");
+    pushLayer<VegCuttingScreen>();
 }
 void SceneManager::OnFruitCuttingScreen() {
-    pushLayer<StandIn>("FruitCuttingScreen");
+    pushLayer<FruitCuttingScreen>();
 }
 void SceneManager::OnEat_FoodScreen() {
     pushLayer<Eat_FoodScreen>();
@@ -57,7 +61,7 @@ void SceneManager::OnEat_FoodScreenBaby() {
     pushLayer<Eat_FoodScreenBaby>();
 }
 void SceneManager::OnFruit_TapingGame() {
-    pushLayer<StandIn>("Fruit_TapingGame");
+    pushLayer<Fruit_TapingGame>();
 }
 void SceneManager::OnFridgeCleaning() {
     pushLayer<FridgeCleaning>();
@@ -66,7 +70,7 @@ void SceneManager::OnKitchenCleaning() {
     pushLayer<KitchenCleaning>();
 }
 void SceneManager::OnDrawing_Screen() {
-    pushLayer<StandIn>("Drawing_Screen");
+    pushLayer<Drawing_Screen>();
 }
 
 void SceneManager::OnGoBack() {

@@ -1,0 +1,216 @@
+#include "scenes/common/CuttingBoard.h"
+
+#include <utility>
+
+#include "engine/actions/Intervals.h"
+#include "scenes/common/KitActions.h"
+#include "scenes/common/SceneKit.h"
+#include "scenes/common/SpriteFlags.h"
+
+using eng::Vec2;
+
+namespace {
+constexpr const char* kToolSound = "10 - tools selcet.mp3";
+constexpr const char* kHandPicture = "Hand1_1.png";
+// Board points: where a food slides in from, where it is cut, where the cut
+// right half slides to, and the knife's rest and stroke.
+constexpr Vec2 kFoodEntry{825, 155};
+constexpr Vec2 kFoodAt{225, 155};
+constexpr Vec2 kFoodOvershoot{240, 155};
+constexpr Vec2 kRightHalfApart{285, 155};
+constexpr Vec2 kKnifeRest{-55, 100};
+constexpr float kKnifeRestRotation = -30;
+constexpr float kKnifeStrokeY = 20;
+// Where the halves fly to, up to the plate.
+constexpr Vec2 kHalvesToPlate{0, 550};
+// The pointing hand's bob beside what it points at.
+constexpr Vec2 kPointNear{65, 0};
+constexpr Vec2 kPointFar{110, 0};
+constexpr double kPointSeconds = 0.35;
+
+eng::Sprite* addTo(eng::Node* parent, const char* file, Vec2 at, float scale = 1, int z = 0) {
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    if (!sprite) return nullptr;
+    sprite->setPosition(at);
+    sprite->setScale(scale);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+eng::Action* jumpTo(double seconds, Vec2 to, float height) {
+    return eng::JumpTo::create(seconds, to, height, 1);
+}
+}  // namespace
+
+eng::Sprite* CuttingBoard::addPlate() {
+    plate = addTo(&scene_, "VegitableCutting_plate.png", scene_.GetPositionMin_1({140, 545}),
+                  scene_.factorMin);
+    return plate;
+}
+
+void CuttingBoard::addBoard() {
+    board = addTo(&scene_, "VegitableCutting_stand.png", scene_.GetPositionMin_1({375, 310}),
+                  scene_.factorMin);
+    // Tomato pictures until the first food is chosen, in the same frame.
+    vegLeft = addTo(board, "VegitableCutting_Tomato_Full_1.png", kFoodEntry);
+    knife = addTo(board, "VegitableCutting_Kanife1.png", kKnifeRest);
+    knife->setRotation(kKnifeRestRotation);
+    vegRight = addTo(board, "VegitableCutting_Tomato_Full_2.png", kFoodEntry);
+    hand = addTo(board, kHandPicture, {100, 100}, 1, 100);
+    hand->setVisible(false);
+}
+
+void CuttingBoard::setStory(Story story, std::vector<Food> all) {
+    story_ = std::move(story);
+    foods = std::move(all);
+}
+
+const CuttingBoard::Food* CuttingBoard::nextFood() const {
+    for (const Food& food : foods)
+        if (!food.firstPiece->isVisible()) return &food;
+    return nullptr;
+}
+
+void CuttingBoard::bringNextFood() {
+    *story_.step = kFoodSlidesIn;
+    vegLeft->setLocalZOrder(1);
+    knife->setLocalZOrder(2);
+    vegRight->setLocalZOrder(1);
+    knife->setTag(kKnifeResting);
+    scene_.awaitGesture(Gesture::none());
+
+    for (eng::Sprite* half : {vegLeft, vegRight}) half->setPosition(kFoodEntry);
+    const auto slideIn = [] {
+        return std::vector<eng::Action*>{kit::show(), kit::moveTo(0.5, kFoodAt),
+                                         kit::moveTo(0.1, kFoodOvershoot),
+                                         kit::moveTo(0.1, kFoodAt)};
+    };
+    vegLeft->runAction(kit::sequence(slideIn()));
+    std::vector<eng::Action*> right = slideIn();
+    right.push_back(kit::call(story_.stepDriver));
+    vegRight->runAction(kit::sequence(right));
+
+    if (const Food* food = nextFood()) {
+        vegLeft->setTexture(food->leftHalf);
+        vegRight->setTexture(food->rightHalf);
+    }
+}
+
+bool CuttingBoard::driveStep() {
+    switch (*story_.step) {
+        case kFoodSlidesIn:
+            *story_.step = kAwaitKnife;
+            pointAt(knife);
+            return true;
+        case kAwaitKnife:
+            pointAt(knife);
+            return true;
+        case kAwaitHalves:
+            pointAt(vegLeft);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CuttingBoard::pointAt(eng::Sprite* target) {
+    const Vec2 at = target->getPosition();
+    scene_.awaitGesture(Gesture::tap(target), hand,
+                        {at + kPointNear, at + kPointFar, kPointSeconds});
+}
+
+void CuttingBoard::pointBetween(eng::Node* target, Vec2 from, Vec2 to, double seconds) {
+    scene_.awaitGesture(Gesture::tap(target), hand, {from, to, seconds});
+}
+
+void CuttingBoard::hideHand() {
+    SceneKit::hideHand(hand);
+}
+
+// --- touch rules -------------------------------------------------------------------
+
+bool CuttingBoard::touch(Vec2 boardPoint) {
+    const int step = *story_.step;
+    if (step == kAwaitKnife && knife->getBoundingBox().containsPoint(boardPoint)) {
+        if (flags::hasStage(knife, kKnifeResting)) {
+            liftKnife();
+            return true;
+        }
+        if (flags::hasStage(knife, kKnifeLifted)) {
+            cut();
+            return true;
+        }
+        return false;
+    }
+    const bool onHalves = vegLeft->getBoundingBox().containsPoint(boardPoint) ||
+                          vegRight->getBoundingBox().containsPoint(boardPoint);
+    if (step == kAwaitHalves && onHalves && flags::hasStage(vegLeft, kHalvesCut)) {
+        sendHalves();
+        return true;
+    }
+    return false;
+}
+
+void CuttingBoard::liftKnife() {
+    scene_.TouchEnable(false);
+    scene_.awaitGesture(Gesture::none());
+    scene_.CallSound(kToolSound);
+    hideHand();
+    vegLeft->setLocalZOrder(1);
+    knife->setLocalZOrder(1);
+    vegRight->setLocalZOrder(2);
+    knife->setTag(kKnifeLifted);
+    knife->setRotation(0);
+    knife->runAction(kit::sequence({jumpTo(0.5, {kFoodAt.x, story_.liftHeight}, 100),
+                                    kit::wait(0.15), kit::call(story_.stepDriver),
+                                    kit::call([this] { scene_.TouchEnable(true); })}));
+}
+
+void CuttingBoard::cut() {
+    scene_.TouchEnable(false);
+    scene_.awaitGesture(Gesture::none());
+    vegLeft->setTag(kHalvesCut);
+    *story_.step = kAwaitHalves;
+    hideHand();
+    scene_.CallSound(kToolSound);
+    knife->setTag(kKnifeCut);
+    vegRight->runAction(kit::sequence({kit::wait(0.6), kit::moveTo(0.3, kRightHalfApart)}));
+    knife->runAction(kit::sequence(
+        {kit::moveTo(0.5, {kFoodAt.x, kKnifeStrokeY}),
+         kit::call([this] { scene_.CallSound("button_click.mp3"); }),
+         kit::together({jumpTo(0.5, kKnifeRest, 200), eng::RotateBy::create(0.5, -30)}),
+         kit::call(story_.stepDriver), kit::call([this] { scene_.TouchEnable(true); })}));
+}
+
+void CuttingBoard::sendHalves() {
+    scene_.TouchEnable(false);
+    scene_.awaitGesture(Gesture::none());
+    scene_.CallSound(kToolSound);
+    hideHand();
+    vegLeft->setTag(kHalvesSent);
+    vegLeft->runAction(kit::sequence({jumpTo(0.45, kHalvesToPlate, 450), kit::hide()}));
+    vegRight->runAction(kit::sequence({jumpTo(0.45, kHalvesToPlate, 450), kit::hide(),
+                                       kit::call([this] { scene_.TouchEnable(true); })}));
+
+    const Food* food = nextFood();
+    if (!food) return;
+    for (eng::Sprite* piece : {food->firstPiece, food->secondPiece})
+        piece->runAction(kit::sequence({kit::wait(0.45), kit::show()}));
+    const bool last = food == &foods.back();
+    vegRight->runAction(kit::after(1.05, last ? story_.afterLastFood : story_.nextFood));
+    if (last && story_.lastFoodSent) story_.lastFoodSent();
+}
+
+// --- leaving -----------------------------------------------------------------------
+
+void CuttingBoard::clearAway() {
+    board->runAction(
+        kit::sequence({kit::moveTo(0.65, scene_.GetPositionMin_1({-500, 310})), kit::hide(),
+                       eng::FadeOut::create(0.01),
+                       kit::moveTo(0.01, scene_.GetPositionMin_1({375, 310})), kit::show()}));
+    for (eng::Sprite* sprite : {knife, vegLeft, vegRight}) sprite->setVisible(false);
+    for (const Food& food : foods) {
+        food.firstPiece->setVisible(true);
+        food.secondPiece->setVisible(true);
+    }
+}

@@ -1,0 +1,356 @@
+#include "scenes/cooking/FruitCuttingScreen.h"
+
+#include <string>
+
+#include "app/GameState.h"
+#include "app/SceneManager.h"
+#include "engine/actions/Intervals.h"
+#include "engine/director/Director.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/Scene.h"
+#include "engine/services/AudioPlayer.h"
+#include "scenes/common/KitActions.h"
+#include "scenes/common/SpriteFlags.h"
+
+using eng::Vec2;
+
+namespace {
+constexpr const char* kToolSound = "10 - tools selcet.mp3";
+constexpr const char* kButtonUpPicture = "JuiceMakerScreen_btn2.png";
+constexpr const char* kJuiceFrame1 = "JuiceMakerScreen_Juice_1.png";
+
+// The four pieces on the plate and their flight into the jar (plate pixels):
+// after a wait, over the jar, then down into it; two play the tool sound.
+struct Piece {
+    const char* picture;
+    Vec2 onPlate;
+    float rotation;
+    float scale;
+    double wait;
+    double overJarSeconds;
+    double intoJarSeconds;
+    Vec2 intoJar;
+    double soundAfter;
+};
+constexpr double kSilent = -1;
+constexpr Vec2 kOverJar{420, 150};
+constexpr std::array<Piece, 4> kPieces{{
+    {"VegitableCutting_Grapes_Pices_1.png", {90, 145}, 0, 1.2f, 0.7, 0.3, 0.3, {450, 20}, 0},
+    {"VegitableCutting_Grapes_Pices_2.png",
+     {195, 135},
+     0,
+     1.2f,
+     0.8,
+     0.4,
+     0.35,
+     {450, 40},
+     kSilent},
+    {"VegitableCutting_Strawbery_Pices_2.png", {80, 60}, 95, 1.4f, 0.9, 0.3, 0.35, {450, 30}, 0.1},
+    {"VegitableCutting_Strawbery_Pices_1.png",
+     {190, 85},
+     -145,
+     1.4f,
+     0.85,
+     0.35,
+     0.35,
+     {450, 10},
+     kSilent},
+}};
+
+// The fruit in the jar: where it lies (jar pixels), its scale and when it appears.
+struct JarFruit {
+    const char* picture;
+    Vec2 at;
+    float scale;
+    double showAfter;
+};
+constexpr std::array<JarFruit, 4> kJarFruit{{
+    {"JuiceMakerScreen_Firuts_parts_1.png", {150, 90}, 1, 1.3},
+    {"JuiceMakerScreen_Firuts_parts_2.png", {85, 100}, 1, 1.55},
+    {"JuiceMakerScreen_Firuts_parts_3.png", {75, 170}, 1.1f, 1.55},
+    {"JuiceMakerScreen_Firuts_parts_4.png", {185, 185}, 1.15f, 1.55},
+}};
+
+constexpr VesselLayers kJuiceGlass{
+    "Juice_back_glass.png", "Juice_inside.png", "Juice_Top_glass_part.png", 188, {188, 203}};
+constexpr Vec2 kJarHome{145, 426};
+}  // namespace
+
+FruitCuttingScreen* FruitCuttingScreen::create() {
+    return createLayer<FruitCuttingScreen>();
+}
+
+eng::Scene* FruitCuttingScreen::createScene() {
+    return createSceneWith<FruitCuttingScreen>();
+}
+
+bool FruitCuttingScreen::build() {
+    addBannerPlaceholder();
+    background = addFullScreen("Vegitable_Cuttingbg.png");
+    addBackButton({65, 981}, 1000);
+    cutting.addPlate()->setTag(kPlateWaiting);
+    addPieces();
+    cutting.addBoard();
+
+    cutting.setStory({.step = &step,
+                      .stepDriver = [this] { HandMoveCall(); },
+                      .nextFood = [this] { Call_VegFor_Cutting(); },
+                      .lastFoodSent = nullptr,
+                      .afterLastFood = [this] { Call_Mixer(); },
+                      .liftHeight = 350},
+                     {{"VegitableCutting_Grapes_Full_1.png", "VegitableCutting_Grapes_Full_2.png",
+                       pieces[0], pieces[1]},
+                      {"VegitableCutting_Strawbery_Full_1.png",
+                       "VegitableCutting_Strawbery_Full_2.png", pieces[2], pieces[3]}});
+    Call_VegFor_Cutting();
+    return true;
+}
+
+void FruitCuttingScreen::addPieces() {
+    for (const Piece& piece : kPieces) {
+        eng::Sprite* sprite = addSprite(cutting.plate, piece.picture, piece.onPlate, piece.scale);
+        sprite->setRotation(piece.rotation);
+        sprite->setVisible(false);
+        pieces.push_back(sprite);
+    }
+}
+
+void FruitCuttingScreen::Call_VegFor_Cutting() {
+    cutting.bringNextFood();
+}
+
+// --- the mixer -----------------------------------------------------------------------
+
+void FruitCuttingScreen::Call_Mixer() {
+    step = kMixerComing;
+    cutting.clearAway();
+    cutting.plate->runAction(
+        kit::sequence({kit::moveTo(0.65, GetPositionMin_1({-500, 680})), kit::hide(),
+                       kit::moveTo(0.01, GetPositionMin_1({-340, 245})), kit::wait(0.55),
+                       kit::show(), kit::moveTo(0.65, GetPositionMin_1({140, 245})),
+                       kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
+    addMixer();
+    mixerShadow->runAction(kit::sequence(
+        {kit::wait(0.35), kit::show(), kit::moveTo(0.65, GetPositionMin_1({380, 465}))}));
+    mixerBase->runAction(kit::sequence(
+        {kit::wait(0.35), kit::show(), kit::moveTo(0.65, GetPositionMin_1({480, 300}))}));
+}
+
+void FruitCuttingScreen::addMixer() {
+    mixerShadow = addSprite(this, "JuiceMakerScreen_Mixer_shadow.png", GetPositionMin_1({750, 465}),
+                            factorMin);
+    mixerShadow->setVisible(false);
+    mixerBase = addSprite(this, "JuiceMakerScreen_bottom_part.png", GetPositionMin_1({850, 300}),
+                          factorMin, 5);
+    mixerBase->setAnchorPoint({0.5f, 0});
+    mixerBase->setVisible(false);
+    mixerButton = addSprite(mixerBase, kButtonUpPicture, {145, 99});
+    mixerButton->setTag(kButtonUp);
+    jar = addSprite(mixerBase, "JuiceMakerScreen_Bowl_Bak_part.png", kJarHome);
+    jarJuice = addSprite(jar, kJuiceFrame1, {155, 37});
+    jarJuice->setAnchorPoint({0.5f, 0.1f});
+    jarJuice->setOpacity(0);
+    for (std::size_t i = 0; i < kJarFruit.size(); ++i) {
+        const JarFruit& fruit = kJarFruit[i];
+        fruitParts[i] = addSprite(jar, fruit.picture, fruit.at, fruit.scale);
+        fruitParts[i]->setVisible(false);
+    }
+    jarFront = addSprite(jar, "JuiceMakerScreen_Bowl_top_part.png", {134, 165}, 1, 1);
+    pourStream = addSprite(jar, "FoodScreen_New_juice_flow_03.png", {-75, 295});
+    animateStream(pourStream, "FoodScreen_New_juice_flow_02.png",
+                  "FoodScreen_New_juice_flow_03.png", "FoodScreen_New_juice_flow_01.png");
+    lidShadow = addSprite(mixerBase, "JuiceMakerScreen_Mixer_top_part.png", {135, -110});
+    lidShadow->setColor(eng::Color3B::black());
+    lidShadow->setOpacity(65);
+    lid = addSprite(mixerBase, "JuiceMakerScreen_Mixer_top_part.png", {130, -95});
+    lid->setTag(kLidBeside);
+}
+
+// --- step driver -----------------------------------------------------------------------
+
+void FruitCuttingScreen::HandMoveCall() {
+    TouchEnable(true);
+    if (cutting.driveStep()) return;
+    switch (step) {
+        case kMixerComing:
+            step = kAwaitPlate;
+            cutting.board->setLocalZOrder(5);
+            cutting.pointBetween(cutting.plate, {150, 35}, {185, 35}, 0.35);
+            return;
+        case kAwaitPlate:
+            step = kPlateTipping;
+            tipPlateIntoJar();
+            return;
+        case kPlateTipping:
+            step = kAwaitLid;
+            cutting.pointBetween(lid, {395, 0}, {430, 0}, 0.35);
+            return;
+        case kLidGoingOn:
+            step = kAwaitButton;
+            cutting.pointBetween(mixerButton, {465, 160}, {420, 160}, 0.35);
+            return;
+        case kGlassComing:
+            step = kGlassArrived;
+            bringGlass();
+            return;
+        case kGlassArrived:
+            step = kAwaitPour;
+            cutting.pointBetween(jar, {465, 480}, {420, 480}, 0.35);
+            return;
+        case kPouring:
+            handOff([] {
+                Food_Index = 2;
+                SceneManager::OnEat_FoodScreenBaby();
+            });
+            return;
+        default:
+            return;
+    }
+}
+
+void FruitCuttingScreen::tipPlateIntoJar() {
+    awaitGesture(Gesture::none());
+    cutting.hideHand();
+    eng::Sprite* plate = cutting.plate;
+    plate->setTag(kPlateTipped);
+    plate->setLocalZOrder(5);
+    plate->runAction(kit::sequence({kit::moveTo(0.35, GetPositionMin_1({200, 925})),
+                                    eng::RotateBy::create(0.35, 30), kit::wait(1),
+                                    eng::RotateBy::create(0.35, -30),
+                                    kit::moveTo(0.35, GetPositionMin_1({870, 930})), kit::hide(),
+                                    kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
+    for (std::size_t i = 0; i < kPieces.size(); ++i) {
+        const Piece& piece = kPieces[i];
+        std::vector<eng::Action*> flight{
+            kit::wait(piece.wait), kit::moveTo(piece.overJarSeconds, kOverJar),
+            kit::moveTo(piece.intoJarSeconds, piece.intoJar), kit::hide()};
+        if (piece.soundAfter >= 0)
+            flight.push_back(kit::after(piece.soundAfter, [this] { CallSound(kToolSound); }));
+        pieces[i]->runAction(kit::sequence(flight));
+    }
+    for (std::size_t i = 0; i < fruitParts.size(); ++i)
+        fruitParts[i]->runAction(kit::sequence({kit::wait(kJarFruit[i].showAfter), kit::show()}));
+}
+
+void FruitCuttingScreen::Call_TempChaneg() {
+    step = kGlassComing;
+    jarJuice->stopAllActions();
+    jarJuice->setTexture(kJuiceFrame1);
+    mixerBase->stopAllActions();
+    mixerBase->setScale(factorMin);
+    mixerButton->setTexture(kButtonUpPicture);
+    runAction(kit::call(this, &FruitCuttingScreen::HandMoveCall));
+}
+
+void FruitCuttingScreen::bringGlass() {
+    awaitGesture(Gesture::none());
+    glass = addVessel(*this, kJuiceGlass, factorMin * 0.55f);
+    glass.back->setVisible(false);
+    eng::Director::instance().audio().stopAllEffects();
+    glass.back->setPosition(GetPositionMin_1({-200, 480}));
+    glass.back->runAction(
+        kit::sequence({kit::show(), kit::moveTo(0.35, GetPositionMin_1({120, 480})),
+                       kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
+}
+
+// --- touch rules -----------------------------------------------------------------------
+
+void FruitCuttingScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    touchPoint = layerPointOf(touches);
+    const Vec2 world = convertToWorldSpace(touchPoint);
+    tapBackButton(touchPoint);
+    if (cutting.touch(cutting.board->convertToNodeSpace(world))) return;
+    // The mixer exists only from the end of the last cut.
+    const Vec2 mixerPoint = mixerBase ? mixerBase->convertToNodeSpace(world) : Vec2{};
+    switch (step) {
+        case kAwaitPlate:
+            if (flags::hasStage(cutting.plate, kPlateWaiting) &&
+                cutting.plate->getBoundingBox().containsPoint(touchPoint))
+                tapPlate();
+            return;
+        case kAwaitLid:
+            if (flags::hasStage(lid, kLidBeside) && lid->getBoundingBox().containsPoint(mixerPoint))
+                putLidOn();
+            return;
+        case kAwaitButton:
+            if (flags::hasStage(mixerButton, kButtonUp) &&
+                mixerButton->getBoundingBox().containsPoint(mixerPoint))
+                mix();
+            return;
+        case kAwaitPour:
+            if (jar->getBoundingBox().containsPoint(mixerPoint) ||
+                mixerBase->getBoundingBox().containsPoint(touchPoint))
+                pourIntoGlass();
+            return;
+        default:
+            return;
+    }
+}
+
+void FruitCuttingScreen::tapPlate() {
+    cutting.plate->setTag(kPlateTipped);
+    CallSound(kToolSound);
+    HandMoveCall();
+}
+
+void FruitCuttingScreen::putLidOn() {
+    step = kLidGoingOn;
+    awaitGesture(Gesture::none());
+    cutting.hideHand();
+    lidShadow->setVisible(false);
+    lid->setTag(kLidOn);
+    CallSound(kToolSound);
+    lid->runAction(kit::sequence(
+        {kit::moveTo(0.5, {130, 564}), kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
+}
+
+// The mixer shakes while the fruit fades into juice; only the back button
+// answers until it is done.
+void FruitCuttingScreen::mix() {
+    awaitGesture(Gesture::none());
+    cutting.hideHand();
+    CallSound("button_click.mp3");
+    CallSound("mixing.mp3");
+    mixerButton->setTag(kButtonPressed);
+    mixerButton->setTexture("JuiceMakerScreen_btn_1.png");
+    jarJuice->runAction(eng::RepeatForever::create(eng::Animate::create(
+        {kJuiceFrame1, "JuiceMakerScreen_Juice_2.png", "JuiceMakerScreen_Juice_3.png",
+         "JuiceMakerScreen_Juice_4.png", "JuiceMakerScreen_Juice_5.png"},
+        0.2)));
+    jarJuice->runAction(eng::FadeIn::create(2.5));
+    mixerBase->runAction(kit::forever({eng::ScaleTo::create(0.1, factorMin, factorMin * 0.985f),
+                                       eng::ScaleTo::create(0.1, factorMin, factorMin)}));
+    for (eng::Sprite* part : fruitParts) {
+        part->runAction(eng::FadeOut::create(2.35));
+        const auto flipTo = [part](bool flipped) {
+            return kit::call([part, flipped] { part->setFlippedX(flipped); });
+        };
+        part->runAction(
+            kit::forever({flipTo(true), kit::wait(0.15), flipTo(false), kit::wait(0.15),
+                          flipTo(true), kit::wait(0.15), flipTo(false), kit::wait(0.65)}));
+    }
+    // Timed on the layer, so that ending the mixing may stop everything on the juice.
+    runAction(kit::after(kMixingSeconds, [this] { Call_TempChaneg(); }));
+}
+
+void FruitCuttingScreen::pourIntoGlass() {
+    lid->setVisible(false);
+    step = kPouring;
+    awaitGesture(Gesture::none());
+    cutting.hideHand();
+    CallSound("button_click.mp3");
+    runPour(*this, {jar, {-20, 505}, -80, kJarHome, jarJuice, pourStream, glass.liquid});
+    mixerBase->runAction(kit::sequence(
+        {kit::wait(2.25), kit::moveTo(0.45, GetPositionMin_1({850, 300})), kit::hide()}));
+    mixerShadow->runAction(kit::sequence(
+        {kit::wait(2.25), kit::moveTo(0.65, GetPositionMin_1({850, 465})), kit::hide()}));
+    glass.back->runAction(
+        kit::sequence({kit::wait(2.25),
+                       kit::together({kit::moveTo(0.5, GetPositionMin_1({320, 380})),
+                                      kit::scaleTo(0.5, factorMin * 0.85f)}),
+                       kit::wait(0.5), kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
+}
+
+void FruitCuttingScreen::onTouchesMoved(const std::vector<eng::Touch*>& /*touches*/) {}
+
+void FruitCuttingScreen::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {}

@@ -1,0 +1,383 @@
+#include "scenes/cooking/VegCuttingScreen.h"
+
+#include <array>
+#include <string>
+
+#include "app/GameState.h"
+#include "app/SceneManager.h"
+#include "engine/actions/Intervals.h"
+#include "engine/director/Director.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/Scene.h"
+#include "engine/services/AudioPlayer.h"
+#include "scenes/common/KitActions.h"
+#include "scenes/common/SpriteFlags.h"
+
+using eng::Vec2;
+
+namespace {
+constexpr const char* kToolSound = "10 - tools selcet.mp3";
+constexpr const char* kHitBox = "Hand1_1.png";
+constexpr Vec2 kFarAway{10000, 10000};
+
+// The eight pieces on the plate, in the order they are made; each flies into
+// the pot at the pour, three of them with the tool sound (after a delay, or
+// none when negative).
+struct Piece {
+    const char* picture;
+    Vec2 onPlate;
+    float rotation;
+    Vec2 intoPot;
+    double soundAfter;
+};
+constexpr double kSilent = -1;
+constexpr std::array<Piece, 8> kPieces{{
+    {"VegitableCutting_Carrot_Pices_1.png", {80, 165}, 0, {320, -20}, 0},
+    {"VegitableCutting_Carrot_Pices_2.png", {175, 175}, 0, {340, -20}, kSilent},
+    {"VegitableCutting_Brocoli_Pices_1.png", {50, 100}, 0, {360, -20}, 0.1},
+    {"VegitableCutting_Brocoli_Pices_2.png", {140, 115}, 95, {310, -20}, kSilent},
+    {"VegitableCutting_Tomato_Pices_1.png", {80, 70}, -25, {330, -20}, kSilent},
+    {"VegitableCutting_Tomato_Pices_2.png", {225, 125}, 55, {350, -20}, kSilent},
+    {"VegitableCutting_Makai_Pices_2.png", {210, 80}, 0, {370, -20}, 0.15},
+    {"VegitableCutting_Makai_Pices_1.png", {105, 60}, 0, {300, -20}, kSilent},
+}};
+// Indexes into kPieces of each vegetable's first and second piece.
+struct Vegetable {
+    const char* leftHalf;
+    const char* rightHalf;
+    std::size_t firstPiece;
+    std::size_t secondPiece;
+};
+constexpr std::array<Vegetable, 4> kVegetables{{
+    {"VegitableCutting_Carrot_Full_1.png", "VegitableCutting_Carrot_Full_2.png", 0, 1},
+    {"VegitableCutting_Brocali_Full_1.png", "VegitableCutting_Brocali_Full_2.png", 2, 3},
+    {"VegitableCutting_Tomato_Full_1.png", "VegitableCutting_Tomato_Full_2.png", 4, 5},
+    {"VegitableCutting_Corn_Full_1.png", "VegitableCutting_Corn_Full_2.png", 7, 6},
+}};
+
+// How the water and vegetables fade out and the soup in as the stirring goes on.
+struct StirFade {
+    int count;
+    std::uint8_t waterAndVegetables;
+    std::uint8_t soup;
+};
+constexpr std::array<StirFade, 4> kStirFades{{
+    {30, 155, 100},
+    {50, 100, 160},
+    {75, 30, 200},
+    {VegCuttingScreen::kStirsForSoup, 0, 255},
+}};
+constexpr double kStirFadeSeconds = 1.5;
+
+constexpr VesselLayers kSoupBowl{
+    "Soup_bowl_back.png", "Soup_Liquide.png", "Soup_bowl_top_part.png", 212, {212, 160}};
+
+eng::Action* wobble() {
+    return kit::forever({eng::ScaleTo::create(1.5, 1, 0.85f), eng::ScaleTo::create(1.5, 0.85f, 1),
+                         kit::scaleTo(1.5, 1)});
+}
+}  // namespace
+
+VegCuttingScreen* VegCuttingScreen::create() {
+    return createLayer<VegCuttingScreen>();
+}
+
+eng::Scene* VegCuttingScreen::createScene() {
+    return createSceneWith<VegCuttingScreen>();
+}
+
+bool VegCuttingScreen::build() {
+    style.smoke = {50, false, 2.5};
+
+    addBannerPlaceholder();
+    background = addFullScreen("Vegitable_Cuttingbg.png");
+    addBackButton({65, 981}, 1000);
+    cutting.addPlate();
+    addPieces();
+    cutting.addBoard();
+    for (eng::Sprite** box : {&potZone, &toolTip}) {
+        *box = addSprite(this, kHitBox, kFarAway, factorMin * 0.6f, 100);
+        (*box)->setColor(eng::Color3B::black());
+        (*box)->setOpacity(0);
+    }
+
+    std::vector<CuttingBoard::Food> foods;
+    for (const Vegetable& veg : kVegetables)
+        foods.push_back(
+            {veg.leftHalf, veg.rightHalf, pieces[veg.firstPiece], pieces[veg.secondPiece]});
+    cutting.setStory({.step = &step,
+                      .stepDriver = [this] { HandMoveCall(); },
+                      .nextFood = [this] { Call_VegFor_Cutting(); },
+                      .lastFoodSent = [this] { step = kAwaitSwitch; },
+                      .afterLastFood = [this] { Call_Soup(); },
+                      .liftHeight = 250},
+                     std::move(foods));
+    Call_VegFor_Cutting();
+    return true;
+}
+
+void VegCuttingScreen::addPieces() {
+    for (const Piece& piece : kPieces) {
+        eng::Sprite* sprite = addSprite(cutting.plate, piece.picture, piece.onPlate);
+        sprite->setRotation(piece.rotation);
+        sprite->setVisible(false);
+        pieces.push_back(sprite);
+    }
+}
+
+void VegCuttingScreen::Call_VegFor_Cutting() {
+    cutting.bringNextFood();
+}
+
+// --- the stove -----------------------------------------------------------------------
+
+void VegCuttingScreen::Call_Soup() {
+    step = kAwaitSwitch;
+    cutting.clearAway();
+    cutting.plate->runAction(
+        kit::sequence({kit::moveTo(0.65, GetPositionMin_1({-500, 680})), kit::hide()}));
+    addStove();
+    stove->setPosition(GetPositionMin_1({950, 320}));
+    stove->runAction(kit::sequence({kit::wait(0.2), kit::moveTo(0.65, GetPositionMin_1({320, 320})),
+                                    kit::call(this, &VegCuttingScreen::HandMoveCall)}));
+}
+
+void VegCuttingScreen::addStove() {
+    stove = addSprite(this, "SoupScreen_stove.png", {}, factorMin * 0.9f);
+    tempLabel = eng::Label::create("00", "DS-DIGIB.TTF", 95);
+    tempLabel->setPosition({290, 130});
+    tempLabel->setTextColor({255, 255, 255});
+    tempLabel->setTag(1);
+    stove->addChild(tempLabel);
+    pot = addSprite(stove, "SoupScreen_Bowl_back_part_with_shadow.png", {310, 395});
+    pot->setTag(kPotUpright);
+    potWater = addSprite(pot, "SoupScreen_water.png", {197, 170}, 0.9f);
+    potWater->runAction(wobble());
+    potVegetables = addSprite(pot, "SoupScreen_Vegitable.png", {197, 155}, 0.9f);
+    potVegetables->setVisible(false);
+    potSoup = addSprite(pot, "SoupScreen_soup.png", {197, 170});
+    potSoup->setOpacity(0);
+    potSoup->runAction(wobble());
+    pourStream = addSprite(pot, "FoodScreen_New_Soup_flow_01.png", {-9, 200}, 1, 5);
+    animateStream(pourStream, "FoodScreen_New_Soup_flow_02.png", "FoodScreen_New_Soup_flow_03.png",
+                  "FoodScreen_New_Soup_flow_01.png");
+    knobZone = addSprite(stove, "SoupScreen_soup.png", {470, 140});
+    knobZone->setScale(0.5f, 0.8f);
+    knobZone->setOpacity(0);
+    // The switch answers only once the stove is in place.
+    knobZone->setTag(kStoveComing);
+    potFront = addSprite(pot, "SoupScreen_bowl_top_part.png", {210, 90});
+    style.smokeParent = potWater;
+}
+
+void VegCuttingScreen::Call_TempChaneg() {
+    const int degrees = std::stoi(tempLabel->getString()) + 5;
+    tempLabel->setString(std::to_string(degrees));
+    if (degrees <= 59) runAction(kit::after(1, [this] { Call_TempChaneg(); }));
+}
+
+// --- step driver -----------------------------------------------------------------------
+
+void VegCuttingScreen::HandMoveCall() {
+    TouchEnable(true);
+    if (cutting.driveStep()) return;
+    switch (step) {
+        case kAwaitSwitch:
+            knobZone->setTag(kStoveOff);
+            cutting.board->setLocalZOrder(5);
+            cutting.pointBetween(knobZone, {400, 35}, {435, 35}, 0.35);
+            return;
+        case kPiecesIntoPot:
+            step = kToolComing;
+            pourPiecesIntoPot();
+            return;
+        case kToolComing:
+            step = kShowStirring;
+            bringStirTool();
+            return;
+        case kShowStirring:
+            step = kStirring;
+            potZone->setScale(factorMin * 1.35f);
+            potZone->setPosition(GetPositionMin_1({320, 485}));
+            cutting.pointBetween(stirTool, {420, 400}, {220, 300}, 0.65);
+            return;
+        case kStirring:
+            step = kBowlComing;
+            awaitGesture(Gesture::none());
+            stirTool->runAction(
+                kit::sequence({kit::moveTo(0.65, GetPositionMin_1({880, 495})), kit::hide()}));
+            runAction(kit::after(2, [this] { HandMoveCall(); }));
+            return;
+        case kBowlComing:
+            step = kBowlArrived;
+            bringBowl();
+            return;
+        case kBowlArrived:
+            step = kAwaitPour;
+            cutting.pointBetween(pot, {220, 300}, {265, 300}, 0.4);
+            return;
+        case kAwaitPour:
+            step = kHandedOver;
+            handOff([] {
+                Food_Index = 1;
+                SceneManager::OnEat_FoodScreenBaby();
+            });
+            return;
+        default:
+            return;
+    }
+}
+
+void VegCuttingScreen::pourPiecesIntoPot() {
+    awaitGesture(Gesture::none());
+    cutting.hideHand();
+    eng::Sprite* plate = cutting.plate;
+    plate->setTag(kPlateTipping);
+    plate->setLocalZOrder(5);
+    plate->runAction(kit::sequence({kit::moveTo(0.35, GetPositionMin_1({200, 675})),
+                                    eng::RotateBy::create(0.35, 30), kit::wait(0.31),
+                                    eng::RotateBy::create(0.35, -30),
+                                    kit::moveTo(0.35, GetPositionMin_1({870, 680})), kit::hide()}));
+    for (std::size_t i = 0; i < kPieces.size(); ++i) {
+        std::vector<eng::Action*> flight{
+            kit::wait(0.7), eng::JumpTo::create(0.3, kPieces[i].intoPot, 850, 1), kit::hide()};
+        if (kPieces[i].soundAfter >= 0)
+            flight.push_back(kit::after(kPieces[i].soundAfter, [this] { CallSound(kToolSound); }));
+        pieces[i]->runAction(kit::sequence(flight));
+    }
+    potVegetables->runAction(kit::sequence(
+        {kit::wait(1), kit::show(), kit::call(this, &VegCuttingScreen::HandMoveCall)}));
+}
+
+void VegCuttingScreen::bringStirTool() {
+    awaitGesture(Gesture::none());
+    stirTool =
+        addSprite(this, "Collect_ToolsScreen_Tools_5.png", GetPositionMin_1({895, 620}), factorMin);
+    stirTool->setRotation(65);
+    stirTool->setTag(kToolWaiting);
+    stirTool->runAction(kit::sequence({kit::moveTo(0.35, GetPositionMin_1({545, 620})),
+                                       kit::call(this, &VegCuttingScreen::HandMoveCall)}));
+}
+
+void VegCuttingScreen::bringBowl() {
+    awaitGesture(Gesture::none());
+    bowl = addVessel(*this, kSoupBowl, factorMin * 0.45f);
+    eng::Director::instance().audio().stopAllEffects();
+    bowl.back->setPosition(GetPositionMin_1({-200, 620}));
+    bowl.back->runAction(
+        kit::sequence({kit::show(), kit::moveTo(0.35, GetPositionMin_1({120, 620})),
+                       kit::call(this, &VegCuttingScreen::HandMoveCall)}));
+}
+
+// --- touch rules -----------------------------------------------------------------------
+
+void VegCuttingScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    touchPoint = layerPointOf(touches);
+    const Vec2 world = convertToWorldSpace(touchPoint);
+    tapBackButton(touchPoint);
+    if (cutting.touch(cutting.board->convertToNodeSpace(world))) return;
+    // The stove exists only from the end of the last cut.
+    const Vec2 stovePoint = stove ? stove->convertToNodeSpace(world) : Vec2{};
+    switch (step) {
+        case kAwaitSwitch:
+            if (knobZone && flags::hasStage(knobZone, kStoveOff) &&
+                knobZone->getBoundingBox().containsPoint(stovePoint))
+                switchStoveOn();
+            return;
+        case kStirring:
+            if (flags::hasStage(stirTool, kToolWaiting) &&
+                stirTool->getBoundingBox().containsPoint(touchPoint))
+                takeStirTool();
+            return;
+        case kAwaitPour:
+            if (flags::hasStage(pot, kPotUpright) &&
+                (pot->getBoundingBox().containsPoint(stovePoint) ||
+                 stove->getBoundingBox().containsPoint(touchPoint)))
+                pourIntoBowl();
+            return;
+        default:
+            return;
+    }
+}
+
+void VegCuttingScreen::switchStoveOn() {
+    eng::Sprite* plate = cutting.plate;
+    plate->setPosition(GetPositionMin_1({-500, 680}));
+    plate->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, GetPositionMin_1({140, 680})),
+                                    kit::call(this, &VegCuttingScreen::HandMoveCall)}));
+    step = kPiecesIntoPot;
+    plate->setTag(kPlateBack);
+    knobZone->setTag(kStoveOn);
+    CallSound(kToolSound);
+    awaitGesture(Gesture::none());
+    cutting.hideHand();
+    potWater->runAction(kit::forever({kit::call([this] {
+                                          CallParticalSmock({125, 70}, "smoke1.plist");
+                                      }),
+                                      kit::call([this] {
+                                          CallParticalSmock({135, 70}, "smoke1.plist");
+                                      }),
+                                      kit::wait(3)}));
+}
+
+void VegCuttingScreen::takeStirTool() {
+    Call_TempChaneg();
+    stirTool->setTag(kToolTaken);
+    CallSound(kToolSound);
+    // The hand goes on showing the stirring until the first counted move.
+    awaitGesture(Gesture::circle(potZone));
+}
+
+void VegCuttingScreen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (step != kStirring) return;
+    touchPoint = layerPointOf(touches);
+    stir();
+}
+
+// Each move of the taken tool whose tip is in the pot counts; the soup comes
+// in stages and is done at the hundredth.
+void VegCuttingScreen::stir() {
+    if (flags::hasStage(stirTool, kToolTaken) || flags::hasStage(stirTool, kToolHasStirred)) {
+        stirTool->setPosition(touchPoint);
+        toolTip->setPosition(touchPoint + Vec2{-80 * factorMin, -55 * factorMin});
+    }
+    if (!toolTip->getBoundingBox().intersectsRect(potZone->getBoundingBox())) return;
+    ++stirCount;
+    cutting.hideHand();
+    stirTool->setTag(kToolHasStirred);
+    for (const StirFade& fade : kStirFades) {
+        if (stirCount != fade.count) continue;
+        potVegetables->runAction(kit::fadeTo(kStirFadeSeconds, fade.waterAndVegetables));
+        potWater->runAction(kit::fadeTo(kStirFadeSeconds, fade.waterAndVegetables));
+        if (fade.count < kStirsForSoup) {
+            potSoup->runAction(kit::fadeTo(kStirFadeSeconds, fade.soup));
+            return;
+        }
+        awaitGesture(Gesture::none());
+        potSoup->runAction(
+            kit::sequence({kit::fadeTo(kStirFadeSeconds, fade.soup), kit::call([this] {
+                               const Vec2 at = stove->getPosition();
+                               CallPartical({at.x, at.y + 150 * factorMin}, "starSuccess.plist");
+                           }),
+                           kit::call(this, &VegCuttingScreen::HandMoveCall),
+                           kit::call([this] { CallSound("particle.mp3"); })}));
+    }
+}
+
+void VegCuttingScreen::pourIntoBowl() {
+    pot->setTag(kPotPouring);
+    stove->setLocalZOrder(5);
+    awaitGesture(Gesture::none());
+    cutting.hideHand();
+    CallSound("button_click.mp3");
+    runPour(*this, {pot, {280, 795}, -70, {310, 395}, potSoup, pourStream, bowl.liquid});
+    stove->runAction(kit::sequence(
+        {kit::wait(2.25), kit::moveTo(0.45, GetPositionMin_1({850, 320})), kit::hide()}));
+    bowl.back->runAction(
+        kit::sequence({kit::wait(2.25),
+                       kit::together({kit::moveTo(0.5, GetPositionMin_1({320, 380})),
+                                      kit::scaleTo(0.5, factorMin * 0.85f)}),
+                       kit::call(this, &VegCuttingScreen::HandMoveCall)}));
+}
+
+void VegCuttingScreen::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/nodes/Sprite.h"
+#include "engine/text/Label.h"
+#include "scenes/common/CuttingBoard.h"
+#include "scenes/common/SceneKit.h"
+#include "scenes/common/Serving.h"
+
+namespace eng {
+class Scene;
+class Touch;
+}  // namespace eng
+
+// The child cuts a carrot, a broccoli, a tomato and a corn on the board,
+// switches the stove on, the plate tips the pieces into the pot, the child
+// stirs until the soup is done and pours it into a bowl for the baby.
+class VegCuttingScreen : public SceneKit {
+public:
+    static VegCuttingScreen* create();
+    static eng::Scene* createScene();
+
+    bool build() override;
+    void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
+    void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
+
+    // Brings the next vegetable onto the board.
+    void Call_VegFor_Cutting();
+    // The step driver: turns touch on and moves the story on from `step`.
+    void HandMoveCall();
+    // Clears the board and plate away and brings the stove in.
+    void Call_Soup();
+    // The stove display counts up by 5 a second, to 60.
+    void Call_TempChaneg();
+
+    enum Step : int {
+        kVegSlidesIn = CuttingBoard::kFoodSlidesIn,
+        kAwaitKnife = CuttingBoard::kAwaitKnife,
+        kAwaitHalves = CuttingBoard::kAwaitHalves,
+        kAwaitSwitch = 4,
+        kPiecesIntoPot = 5,
+        kToolComing = 6,
+        kShowStirring = 7,
+        kStirring = 8,
+        kBowlComing = 9,
+        kBowlArrived = 10,
+        kAwaitPour = 11,
+        kHandedOver = 12,
+    };
+    // Stages of the stove switch, the plate, the stirring tool and the pot (tags).
+    enum SwitchStage : int { kStoveComing = 0, kStoveOff = 1, kStoveOn = 2 };
+    enum PlateStage : int { kPlateBack = 1, kPlateTipping = 2 };
+    enum ToolStage : int { kToolWaiting = 1, kToolTaken = 2, kToolHasStirred = 3 };
+    enum PotStage : int { kPotUpright = 0, kPotPouring = 1 };
+    // Stirring moves that make the soup done.
+    static constexpr int kStirsForSoup = 100;
+
+    int step = 0;
+    int stirCount = 0;
+    eng::Vec2 touchPoint;
+    eng::Sprite* background = nullptr;
+    CuttingBoard cutting{*this};
+    // On the plate, by vegetable: carrot, broccoli, tomato, corn.
+    std::vector<eng::Sprite*> pieces;
+    eng::Sprite* potZone = nullptr;
+    eng::Sprite* toolTip = nullptr;
+    eng::Sprite* stove = nullptr;
+    eng::Label* tempLabel = nullptr;
+    eng::Sprite* pot = nullptr;
+    eng::Sprite* potWater = nullptr;
+    eng::Sprite* potVegetables = nullptr;
+    eng::Sprite* potSoup = nullptr;
+    eng::Sprite* pourStream = nullptr;
+    eng::Sprite* knobZone = nullptr;
+    eng::Sprite* potFront = nullptr;
+    eng::Sprite* stirTool = nullptr;
+    Vessel bowl;
+
+private:
+    void addPieces();
+    void addStove();
+    // --- steps ---------------------------------------------------------------------
+    void pourPiecesIntoPot();
+    void bringStirTool();
+    void bringBowl();
+    // --- touch rules ---------------------------------------------------------------
+    void switchStoveOn();
+    void takeStirTool();
+    void stir();
+    void pourIntoBowl();
+};

@@ -1,0 +1,394 @@
+#include "scenes/play/Drawing_Screen.h"
+
+#include <cmath>
+
+#include "app/GameState.h"
+#include "app/InterfaceJNI.h"
+#include "engine/director/Director.h"
+#include "engine/events/Touch.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/PaintCanvas.h"
+#include "scenes/common/KitActions.h"
+#include "scenes/common/SpriteFlags.h"
+
+using eng::Vec2;
+
+namespace {
+constexpr const char* kPopSound = "Pop_sound.mp3";
+constexpr eng::Color3B kInactiveGrey{128, 128, 128};
+// Scale of the page pictures and of the frame that carries the paint area,
+// as multiples of factorMin.
+constexpr double kPageScale = 0.65;
+constexpr double kFrameScale = 1.27;
+// Below this alpha the page shape keeps the paint off.
+constexpr float kShapeThreshold = 0.1f;
+// Pencil x on the phone by place in its set.
+constexpr std::array<float, Drawing_Screen::kPencilsPerSet> kPencilX{99, 208, 318, 426, 536};
+// How long a set takes to go (0.3 s) and the other to appear (0.1 s apart, 0.3 s each).
+constexpr double kSetGoes = 0.3;
+constexpr double kSetAppears = 0.1 * Drawing_Screen::kPencilsPerSet + 0.3;
+constexpr double kPageGrows = 0.25;
+// The pencils' own motions, so a new switch can stop them.
+constexpr int kPencilMotionKey = kit::kLoopKey + 1;
+// The layer's wait for the pencils to settle.
+constexpr int kSettleKey = kit::kLoopKey + 2;
+
+eng::Action* tagged(int key, eng::Action* action) {
+    action->setTag(key);
+    return action;
+}
+
+void setActive(eng::Sprite* button, bool active) {
+    if (active) {
+        flags::markReady(button);
+        button->setColor(eng::Color3B::white());
+    } else {
+        flags::markUsed(button);
+        button->setColor(kInactiveGrey);
+    }
+}
+
+void pressPulse(eng::Node* button) {
+    button->stopAllActions();
+    button->setScale(1);
+    button->runAction(kit::pulse(0.15, 0.9f, 1));
+}
+
+eng::Color4F paintOf(eng::Color3B colour) {
+    return {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f};
+}
+}  // namespace
+
+const std::array<eng::Color3B, Drawing_Screen::kPencils> Drawing_Screen::kPencilColours{{
+    {255, 102, 255},
+    {102, 102, 255},
+    {255, 102, 153},
+    {204, 102, 255},
+    {102, 255, 102},
+    {255, 255, 102},
+    {255, 153, 102},
+    {102, 255, 255},
+    {102, 102, 102},
+    {204, 153, 102},
+}};
+
+std::string Drawing_Screen::pagePicture(int page, int part) {
+    // assets: "DrawingBook_Img_%d_%d.png" %d=1..19 %d=1..2
+    return "DrawingBook_Img_" + std::to_string(page) + "_" + std::to_string(part) + ".png";
+}
+
+Drawing_Screen* Drawing_Screen::create() {
+    return createLayer<Drawing_Screen>();
+}
+
+eng::Scene* Drawing_Screen::createScene() {
+    return createSceneWith<Drawing_Screen>();
+}
+
+bool Drawing_Screen::build() {
+    addFullScreen("Addition_phone_2.png");
+    addPhone();
+    backButton = addSprite(this, "BT_BackMenu.png", GetPositionMin({65, 981}), factorMin, 100);
+    addPencils();
+
+    paintColour = kStartColour;
+    if (Draw_Index <= 1) Draw_Index = 1;
+    if (Draw_Index >= kLastOpeningPage) {
+        Draw_Index = kLastOpeningPage;
+        setActive(nextPageButton, false);
+    }
+    addPage();
+
+    // The kit ends creation with the back key and the banner call.
+    InterfaceJNI::IntertialCall();
+    InterfaceJNI::ImagePermission();
+    Pencil_Animation_First();
+    CallSound("Fillthecolor.wav");
+    step = kPickPencil;
+    settleThenDrive(kSetAppears);
+    return true;
+}
+
+// --- layout ------------------------------------------------------------------------
+
+void Drawing_Screen::addPhone() {
+    phoneSprite = addSprite(this, "Addition_phone1.png", GetPositionMin({320, 568}), factorMin);
+    addSprite(phoneSprite, "Addition_math_layout_White.png", {320, 568})->setVisible(false);
+
+    pageFrame = addSprite(this, "Princesses_full_rechange_mobile.png", GetPositionMin({320, 633}),
+                          static_cast<float>(kFrameScale * factorMin));
+    pageFrame->setOpacity(0);
+    addSprite(pageFrame, "Princesses_colobook_playarea.png", {320, 568})->setOpacity(0);
+    touchProbe = addSprite(pageFrame, "princess_puzzle_1_01.png", {525, 825435}, 0.25f);
+    touchProbe->setVisible(false);
+    addSprite(pageFrame, "Princesses_white_frameDrawing.png", {320, 485})->setOpacity(0);
+    paintArea = addSprite(pageFrame, "Princesses_white_frameDrawing.png", {320, 485}, 0.85f);
+    paintArea->setOpacity(0);
+
+    deleteButton = addSprite(phoneSprite, "Drawing_delete.png", {105, 380});
+    nextPageButton = addSprite(phoneSprite, "Drawing_next_btn.png", {528, 380});
+    pencilsPrevButton = addSprite(phoneSprite, "Drawing_provus_btn.png", {215, 60}, 1, 110);
+    setActive(pencilsPrevButton, false);
+    pencilsNextButton = addSprite(phoneSprite, "Drawing_next_btn1.png", {425, 60}, 1, 110);
+}
+
+void Drawing_Screen::addPencils() {
+    for (int i = 0; i < kPencils; ++i) {
+        // assets: "Drawing_Screen_Pencil_%d.png" %d=1..10
+        const std::string file = "Drawing_Screen_Pencil_" + std::to_string(i + 1) + ".png";
+        eng::Sprite* pencil =
+            addSprite(phoneSprite, file,
+                      {kPencilX[static_cast<std::size_t>(i % kPencilsPerSet)], kPencilDownY},
+                      kPencilScale, 101);
+        pencil->setAnchorPoint({0.5f, 0});
+        pencil->setTag(1);
+        pencil->setVisible(i < kPencilsPerSet);
+        pencils[static_cast<std::size_t>(i)] = pencil;
+    }
+    // The holder's front, twice: the pencils stand in it.
+    addSprite(phoneSprite, "Drawing_top_part.png", {320, 148}, 1, 102);
+    addSprite(phoneSprite, "Drawing_top_part.png", {320, 148}, 1, 102)->setAnchorPoint({0.5f, 1});
+}
+
+void Drawing_Screen::addPage() {
+    const float scale = static_cast<float>(kPageScale * factorMin);
+    const Vec2 at = pageFrame->getPosition() - Vec2{0, 15 * factorY};
+    pageShape = addSprite(this, pagePicture(Draw_Index, 1), at, scale);
+
+    // The canvas covers the page with its pixels on the window's, so a
+    // finger's window point is the canvas point to paint.
+    const eng::Rect page = pageShape->getBoundingBox();
+    const Vec2 corner{std::floor(page.minX()), std::floor(page.minY())};
+    const int width = static_cast<int>(std::ceil(page.maxX() - corner.x));
+    const int height = static_cast<int>(std::ceil(page.maxY() - corner.y));
+    paintCanvas = eng::PaintCanvas::create(std::max(width, 1), std::max(height, 1));
+    paintCanvas->setAnchorPoint({0, 0});
+    paintCanvas->setPosition(corner);
+    paintCanvas->setMask(pageShape, kShapeThreshold);
+    addChild(paintCanvas);
+
+    pageOutline = addSprite(this, pagePicture(Draw_Index, 2), at, scale, 10);
+}
+
+// --- pencils -----------------------------------------------------------------------
+
+void Drawing_Screen::Pencil_Animation_First() {
+    raisePencil(0);
+    for (int i = 0; i < kPencilsPerSet; ++i) pencils[static_cast<std::size_t>(i)]->setScale(0);
+    showSet(0, 0);
+}
+
+void Drawing_Screen::Pencil_Animation_Call_Next() {
+    hideSet(0);
+    showSet(kPencilsPerSet, kSetGoes);
+}
+
+void Drawing_Screen::Pencil_Animation_Call_Prev() {
+    hideSet(kPencilsPerSet);
+    showSet(0, kSetGoes);
+}
+
+// Pencils first .. first + 4 pop up one after another; the first, third and
+// fifth pop with a sound.
+void Drawing_Screen::showSet(int first, double after) {
+    for (int k = 0; k < kPencilsPerSet; ++k) {
+        eng::Sprite* pencil = pencils[static_cast<std::size_t>(first + k)];
+        pencil->stopActionByTag(kPencilMotionKey);
+        pencil->setVisible(false);
+        pencil->setScale(0);
+        std::vector<eng::Action*> appear{kit::wait(after + 0.1 * (k + 1)), kit::show()};
+        if (k % 2 == 0) appear.push_back(kit::call([this] { CallSound(kPopSound); }));
+        appear.push_back(kit::scaleTo(0.3, kPencilScale));
+        pencil->runAction(tagged(kPencilMotionKey, kit::sequence(appear)));
+    }
+}
+
+// Pencils first .. first + 4 shrink away from wherever they are; the first
+// and the third pop.
+void Drawing_Screen::hideSet(int first) {
+    for (int k = 0; k < kPencilsPerSet; ++k) {
+        eng::Sprite* pencil = pencils[static_cast<std::size_t>(first + k)];
+        pencil->stopActionByTag(kPencilMotionKey);
+        if (k == 0 || k == 2) CallSound(kPopSound);
+        pencil->runAction(
+            tagged(kPencilMotionKey, kit::sequence({kit::scaleTo(kSetGoes, 0), kit::hide()})));
+    }
+}
+
+// Pencil `index` stands up in its set and gives its colour.
+void Drawing_Screen::raisePencil(int index) {
+    const int first = index / kPencilsPerSet * kPencilsPerSet;
+    for (int k = first; k < first + kPencilsPerSet; ++k)
+        pencils[static_cast<std::size_t>(k)]->setPositionY(kPencilDownY);
+    pencils[static_cast<std::size_t>(index)]->setPositionY(kPencilUpY);
+    paintColour = kPencilColours[static_cast<std::size_t>(index)];
+}
+
+// --- step driver -------------------------------------------------------------------
+
+void Drawing_Screen::settleThenDrive(double seconds) {
+    awaitGesture(Gesture::none());
+    stopActionByTag(kSettleKey);
+    runAction(tagged(kSettleKey, kit::after(seconds, [this] { HandMoveCall(); })));
+}
+
+// A pencil of the set in play that is not the raised one, from the middle on.
+eng::Sprite* Drawing_Screen::pencilToPick() const {
+    const int first = secondSet_ ? kPencilsPerSet : 0;
+    for (int k = 2; k < 2 + kPencilsPerSet; ++k) {
+        eng::Sprite* pencil = pencils[static_cast<std::size_t>(first + k % kPencilsPerSet)];
+        if (pencil->getPositionY() != kPencilUpY) return pencil;
+    }
+    return pencils[static_cast<std::size_t>(first)];
+}
+
+void Drawing_Screen::HandMoveCall() {
+    switch (step) {
+        case kPickPencil:
+        case kPickFromOtherSet:
+            awaitGesture(Gesture::tap(pencilToPick()));
+            return;
+        case kSwitchSet:
+            awaitGesture(Gesture::tap(secondSet_ ? pencilsPrevButton : pencilsNextButton));
+            return;
+        case kTurnPage:
+            if (flags::isReady(nextPageButton)) {
+                awaitGesture(Gesture::tap(nextPageButton));
+                return;
+            }
+            // The book stays on its last opening page: paint on.
+            step = kFreePainting;
+            [[fallthrough]];
+        case kPaint:
+        case kPaintAgain:
+        case kFreePainting:
+            awaitGesture(Gesture::rub(pageShape));
+            return;
+        default:
+            return;
+    }
+}
+
+// --- touch rules -------------------------------------------------------------------
+
+void Drawing_Screen::updateTouchPoints(const std::vector<eng::Touch*>& touches) {
+    touchPoint = layerPointOf(touches);
+    const Vec2 world = convertToWorldSpace(touchPoint);
+    frameTouchPoint = pageFrame->convertToNodeSpace(world);
+    phoneTouchPoint = phoneSprite->convertToNodeSpace(world);
+}
+
+bool Drawing_Screen::tapPhoneButton(eng::Sprite* button) const {
+    return flags::isReady(button) && button->getBoundingBox().containsPoint(phoneTouchPoint);
+}
+
+void Drawing_Screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
+    updateTouchPoints(touches);
+    strokeStart_ = paintCanvas->dotsPainted();
+    if (tapBackButton(touchPoint)) return;
+    if (tapPhoneButton(nextPageButton)) {
+        turnPage();
+        return;
+    }
+    if (tapPhoneButton(deleteButton)) {
+        pressPulse(deleteButton);
+        CallSound("10 - tools selcet.mp3");
+        wipePage();
+        return;
+    }
+    if (tapPhoneButton(pencilsNextButton)) {
+        CallSound("Object_Tap.mp3");
+        pressPulse(pencilsNextButton);
+        switchSet(true);
+        return;
+    }
+    if (tapPhoneButton(pencilsPrevButton)) {
+        CallSound("Object_Tap.mp3");
+        pressPulse(pencilsPrevButton);
+        switchSet(false);
+        return;
+    }
+    pickPencil();
+}
+
+void Drawing_Screen::turnPage() {
+    pressPulse(nextPageButton);
+    CallSound("next.mp3");
+    ++Draw_Index;
+    wipePage();
+    const float scale = static_cast<float>(kPageScale * factorMin);
+    for (eng::Sprite* page : {pageShape, pageOutline}) {
+        page->stopAllActions();
+        page->setScale(0);
+        page->runAction(kit::scaleTo(kPageGrows, scale));
+    }
+    pageShape->setTexture(pagePicture(Draw_Index, 1));
+    pageOutline->setTexture(pagePicture(Draw_Index, 2));
+    // Page 19 turns to page 1 with the following press.
+    if (Draw_Index >= kPages) Draw_Index = 0;
+    if (step == kTurnPage) {
+        step = kFreePainting;
+        settleThenDrive(kPageGrows);
+    }
+}
+
+void Drawing_Screen::wipePage() {
+    paintCanvas->wipe();
+    strokeStart_ = 0;
+}
+
+void Drawing_Screen::switchSet(bool toSecond) {
+    setActive(pencilsNextButton, !toSecond);
+    setActive(pencilsPrevButton, toSecond);
+    secondSet_ = toSecond;
+    if (toSecond)
+        Pencil_Animation_Call_Next();
+    else
+        Pencil_Animation_Call_Prev();
+    if (step == kSwitchSet) step = kPickFromOtherSet;
+    settleThenDrive(kSetGoes + kSetAppears);
+}
+
+bool Drawing_Screen::pickPencil() {
+    for (int i = 0; i < kPencils; ++i) {
+        eng::Sprite* pencil = pencils[static_cast<std::size_t>(i)];
+        if (!pencil->isVisible() || !pencil->getBoundingBox().containsPoint(phoneTouchPoint))
+            continue;
+        CallSound("Pencil_Up.mp3");
+        raisePencil(i);
+        if (step == kPickPencil || step == kPickFromOtherSet) {
+            step = step == kPickPencil ? kPaint : kPaintAgain;
+            HandMoveCall();
+        }
+        return true;
+    }
+    return false;
+}
+
+void Drawing_Screen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
+    updateTouchPoints(touches);
+    paint(*touches.front());
+}
+
+// Dots from the finger's current point back to its previous one, where the
+// finger is on the window: the points are window pixels already.
+void Drawing_Screen::paint(const eng::Touch& touch) {
+    touchProbe->setPosition(frameTouchPoint);
+    if (!touchProbe->getBoundingBox().intersectsRect(paintArea->getBoundingBox())) return;
+    const Vec2 now = paintCanvas->convertToNodeSpace(touch.getLocation());
+    const Vec2 before = paintCanvas->convertToNodeSpace(touch.getPreviousLocation());
+    paintCanvas->paintLine(now, before, brushRadius(), paintOf(paintColour));
+}
+
+// A stroke that laid paint moves the round on.
+void Drawing_Screen::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
+    updateTouchPoints(touches);
+    if (paintCanvas->dotsPainted() <= strokeStart_) return;
+    if (step == kPaint) {
+        step = kSwitchSet;
+        HandMoveCall();
+    } else if (step == kPaintAgain) {
+        step = kTurnPage;
+        HandMoveCall();
+    }
+}
