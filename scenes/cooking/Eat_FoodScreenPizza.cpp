@@ -4,6 +4,8 @@
 // into six slices and goes to the baby.
 #include "scenes/cooking/Eat_FoodScreen.h"
 
+#include <string>
+
 #include "engine/actions/Intervals.h"
 #include "scenes/common/KitActions.h"
 
