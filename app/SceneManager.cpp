@@ -9,6 +9,7 @@
 #include "scenes/cleaning/KitchenCleaning.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
+#include "scenes/cooking/Eat_FoodScreen.h"
 #include "scenes/cooking/FruitCuttingScreen.h"
 #include "scenes/cooking/VegCuttingScreen.h"
 #include "scenes/feeding/Eat_FoodScreenBaby.h"
@@ -54,7 +55,7 @@ void SceneManager::OnFruitCuttingScreen() {
     pushLayer<FruitCuttingScreen>();
 }
 void SceneManager::OnEat_FoodScreen() {
-    pushLayer<StandIn>("Eat_FoodScreen");
+    pushLayer<Eat_FoodScreen>();
 }
 void SceneManager::OnEat_FoodScreenBaby() {
     pushLayer<Eat_FoodScreenBaby>();
