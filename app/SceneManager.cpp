@@ -13,6 +13,7 @@
 #include "scenes/cooking/VegCuttingScreen.h"
 #include "scenes/feeding/Eat_FoodScreenBaby.h"
 #include "scenes/play/Drawing_Screen.h"
+#include "scenes/play/Fruit_TapingGame.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 
@@ -59,7 +60,7 @@ void SceneManager::OnEat_FoodScreenBaby() {
     pushLayer<Eat_FoodScreenBaby>();
 }
 void SceneManager::OnFruit_TapingGame() {
-    pushLayer<StandIn>("Fruit_TapingGame");
+    pushLayer<Fruit_TapingGame>();
 }
 void SceneManager::OnFridgeCleaning() {
     pushLayer<FridgeCleaning>();

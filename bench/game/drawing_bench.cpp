@@ -59,14 +59,17 @@ void BM_DrawingPhoneMinuteOfPainting(benchmark::State& state) {
     config.windowSize = kPhoneWindow;
     config.headless = true;
     std::unique_ptr<Platform> platform = Platform::create(config);
+    Director& director = Director::instance();
     if (!platform) {
-        state.SkipWithError("no headless GL context");
+        state.SkipWithError("no headless GL window");
         return;
     }
-    Director& director = Director::instance();
     for (auto _ : state) {
         director.reset();
-        platform->attachDirector();
+        if (!platform->attachDirector()) {
+            state.SkipWithError("no GL renderer");
+            break;
+        }
         director.setWinSize(kPhoneWindow);
         director.textureCache().setSearchPaths({KITCHEN_BENCH_ASSET_DIR});
         Draw_Index = 1;
