@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -71,59 +72,106 @@ std::vector<Step> expectedStory() {
     };
 }
 
+// The game launched as the platform launches it, played by the autoplay
+// player frame by frame as the program does, with the story written down as
+// the trace shows it: switches with the shared integers, and host calls.
+class StoryRun {
+public:
+    explicit StoryRun(eng::Size window) : game(window) {
+        game.director().setStackObserver(
+            [this](eng::Director::StackChange change, eng::Scene* top) {
+                takeHostCalls();
+                const std::string layer = sceneLayerName(top);
+                if (change == eng::Director::StackChange::Push)
+                    story.push_back({push(layer, Level_Index, Food_Index)});
+                else if (change == eng::Director::StackChange::Replace)
+                    story.push_back({"replace " + layer});
+            });
+        kitchen_native_start(nullptr);
+        launched = eng::Application::current()->onLaunch();
+        game.stepFrames(1);
+        autoplay::registerSceneSolvers();
+        player.emplace(input, kFrame, log);
+    }
+
+    // Plays until `done` says so, the player stops or the story's time is up.
+    void playUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < static_cast<int>(kStorySeconds / kFrame); ++i) {
+            if (player->finished() || done()) return;
+            const double now = static_cast<double>(game.director().getFrameCount()) * kFrame;
+            player->update(now);
+            input.deliverDue(now, kFrame, deliverInput);
+            game.stepFrames(1);
+            takeHostCalls();
+        }
+    }
+
+    GameHarness game;
+    bool launched = false;
+    std::vector<Step> story;
+    InputQueue input;
+    std::ostringstream log;
+    std::optional<autoplay::Player> player;
+
+private:
+    // Host calls in the order they came, between the switches around them.
+    void takeHostCalls() {
+        const auto& calls = game.hostCalls();
+        for (; callsSeen_ < calls.size(); ++callsSeen_)
+            if (calls[callsSeen_] == "IntertialCall" || calls[callsSeen_] == "ImagePermission")
+                story.push_back({"host " + calls[callsSeen_]});
+    }
+    std::size_t callsSeen_ = 0;
+};
+
+// What plays once the level list is back on top: nothing of the popped scenes.
+void expectNothingLeftRunning(GameHarness& game, const std::string& where) {
+    game.audio().clearEvents();
+    game.stepSeconds(30);
+    EXPECT_EQ(game.stackDepth(), 1u) << where;
+    EXPECT_EQ(sceneLayerName(game.runningScene()), "LevelScreen") << where;
+    for (const auto& event : game.audio().events())
+        EXPECT_NE(event.kind, eng::RecordingAudioPlayer::Kind::EffectPlay)
+            << event.file << " played after the pop to the root, " << where;
+}
+
 class StoryChain : public ::testing::TestWithParam<eng::Size> {};
 
 // The player plays the whole story from the main menu by real input; every
 // hand-off pushes one new scene with the shared integers the story sets, and
 // the host hears of the interstitials where they belong.
 TEST_P(StoryChain, ThePlayerPlaysFromTheMainMenuToTheDrawingPhone) {
-    GameHarness game(GetParam());
-    std::vector<Step> story;
-    std::size_t callsSeen = 0;
-    // Host calls in the order they came, between the switches around them.
-    const auto takeHostCalls = [&] {
-        const auto& calls = game.hostCalls();
-        for (; callsSeen < calls.size(); ++callsSeen)
-            if (calls[callsSeen] == "IntertialCall" || calls[callsSeen] == "ImagePermission")
-                story.push_back({"host " + calls[callsSeen]});
-    };
-    game.director().setStackObserver([&](eng::Director::StackChange change, eng::Scene* top) {
-        takeHostCalls();
-        const std::string layer = sceneLayerName(top);
-        if (change == eng::Director::StackChange::Push)
-            story.push_back({push(layer, Level_Index, Food_Index)});
-        else if (change == eng::Director::StackChange::Replace)
-            story.push_back({"replace " + layer});
-    });
-    kitchen_native_start(nullptr);
-    ASSERT_TRUE(eng::Application::current()->onLaunch());
-    game.stepFrames(1);
-
-    autoplay::registerSceneSolvers();
-    InputQueue input;
-    std::ostringstream log;
-    autoplay::Player player(input, kFrame, log);
-    for (int i = 0; i < static_cast<int>(kStorySeconds / kFrame) && !player.finished(); ++i) {
-        const double now = static_cast<double>(game.director().getFrameCount()) * kFrame;
-        player.update(now);
-        input.deliverDue(now, kFrame, deliverInput);
-        game.stepFrames(1);
-        takeHostCalls();
-    }
-    EXPECT_EQ(story, expectedStory()) << log.str();
-    EXPECT_EQ(game.stackDepth(), 20u) << "nineteen scenes on the level list";
-    EXPECT_EQ(sceneLayerName(game.runningScene()), "Drawing_Screen");
+    StoryRun run(GetParam());
+    ASSERT_TRUE(run.launched);
+    run.playUntil([] { return false; });
+    EXPECT_EQ(run.story, expectedStory()) << run.log.str();
+    EXPECT_EQ(run.game.stackDepth(), 20u) << "nineteen scenes on the level list";
+    EXPECT_EQ(sceneLayerName(run.game.runningScene()), "Drawing_Screen");
 
     // The host's pop to the root brings the level list back with nothing
     // left running underneath.
-    game.audio().clearEvents();
-    game.director().popToRootScene();
-    game.stepSeconds(30);
-    EXPECT_EQ(game.stackDepth(), 1u);
-    EXPECT_EQ(sceneLayerName(game.runningScene()), "LevelScreen");
-    for (const auto& event : game.audio().events())
-        EXPECT_NE(event.kind, eng::RecordingAudioPlayer::Kind::EffectPlay)
-            << event.file << " played after the pop to the root";
+    run.game.director().popToRootScene();
+    expectNothingLeftRunning(run.game, "from the drawing phone");
+}
+
+// From every depth of the story, the back key asks the host, and the host's
+// answer (myCppFunction) brings the level list back with nothing running.
+TEST_P(StoryChain, TheBackKeyFromAnyDepthComesBackToTheLevelList) {
+    for (std::size_t depth = 2; depth <= 20; ++depth) {
+        StoryRun run(GetParam());
+        ASSERT_TRUE(run.launched);
+        run.playUntil([&] { return run.game.stackDepth() >= depth; });
+        ASSERT_EQ(run.game.stackDepth(), depth) << run.log.str();
+        run.game.stepSeconds(1);  // well into the scene
+        const std::string where = "at depth " + std::to_string(depth) + ", " +
+                                  sceneLayerName(run.game.director().getSceneAt(depth - 1));
+        const std::size_t asked = run.game.hostCalls().size();
+        run.game.pressBack();
+        ASSERT_GT(run.game.hostCalls().size(), asked) << where;
+        EXPECT_EQ(run.game.hostCalls().back(), "GoBack") << where;
+        Java_org_kitchenfun_game_AppActivity_myCppFunction(nullptr, nullptr);
+        expectNothingLeftRunning(run.game, where);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StoryChain,
