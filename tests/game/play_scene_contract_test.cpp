@@ -251,7 +251,7 @@ TEST_P(PlaySceneContract, ThePlayerReachesTheHandOffWithTheGestureAlwaysInReach)
     }
 }
 
-TEST_P(PlaySceneContract, RandomTapsAndDragsNeverBreakIt) {
+TEST_P(PlaySceneContract, RandomTapsAndDragsNeverBreakItNorLeaveADeadEnd) {
     ContractGame run(GetParam());
     ASSERT_NE(run.kit.get(), nullptr);
     const eng::Size window = GetParam().window;
@@ -275,6 +275,13 @@ TEST_P(PlaySceneContract, RandomTapsAndDragsNeverBreakIt) {
     }
     run.game.stepSeconds(3);
     EXPECT_GE(run.game.stackDepth(), 1u);
+
+    // No dead end: whatever the storm left, the story can still be played on.
+    const double handOffWithin = GetParam().scene.handOffWithin;
+    if (handOffWithin <= 0 || !run.stillOnTop()) return;
+    run.play(handOffWithin, [&] { return run.stillOnTop(); });
+    EXPECT_FALSE(run.stillOnTop()) << "the story cannot go on after random input\n"
+                                   << run.playerLog.str();
 }
 
 // The two sorting scenes; each later play scene adds its own line beside its tests.
