@@ -36,6 +36,13 @@ void Button::onEnter() {
     Node::onEnter();
 }
 
+void Button::cleanup() {
+    interceptor_.reset();
+    tracking_ = false;
+    held_ = false;
+    PictureNode::cleanup();
+}
+
 void Button::setSwallowTouches(bool swallow) {
     listener_->swallowTouches = swallow;
 }

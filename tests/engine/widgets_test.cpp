@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
+#include "tests/engine/Counted.h"
 #include "tests/support/HeadlessApp.h"
 
 using namespace eng;
@@ -506,6 +508,37 @@ TEST_F(ScrollViewTest, DragStartedOnAButtonScrollsAndCancelsIt) {
     EXPECT_GE(y(), kTop + 80);
     app_.stepSeconds(2.0);
     EXPECT_EQ(events_[3].size(), 3u);
+}
+
+// A finger still down on a button when its list goes for good: the button's
+// hold on the enclosing view must not keep the two alive.
+TEST_F(ScrollViewTest, AListLeftWithAFingerOnAButtonIsFreed) {
+    const std::vector<std::pair<const char*, std::function<void()>>> leaves{
+        {"the scene is replaced", [this] { app_.director().replaceScene(Scene::create()); }},
+        {"the view is removed", [this] { view_->removeFromParent(); }},
+    };
+    for (const auto& [how, leave] : leaves) {
+        SCOPED_TRACE(how);
+        if (app_.director().getRunningScene() != scene_) {
+            scene_ = Scene::create();
+            app_.director().replaceScene(scene_);
+        }
+        view_ = ScrollView::create();
+        view_->setContentSize({600, 400});
+        Button* button = Button::create("thumb");
+        button->setPosition(300, 200);
+        view_->getInnerContainer()->addChild(button);
+        view_->getInnerContainer()->addChild(engine_test::CountedNode::create());
+        scene_->addChild(view_);
+        app_.stepFrames(1);
+        ASSERT_EQ(engine_test::CountedNode::alive, 1);
+
+        app_.press(at(button));
+        leave();
+        app_.stepFrames(2);
+        EXPECT_EQ(engine_test::CountedNode::alive, 0);
+        app_.release(at(scene_));
+    }
 }
 
 TEST_F(ScrollViewTest, DrawingIsClippedToTheViewInWorldSpace) {
