@@ -260,13 +260,15 @@ bool frameInput(Run& run) {
     return true;
 }
 
-// The second frame opens the --start scene and starts the player, where a
-// child would begin; then the player's and the replay's input is delivered.
+// The second frame opens the level list for the --start scene (the third
+// opens the scene itself) and starts the player, where a child would begin;
+// then the player's and the replay's input is delivered.
 void frameUpdate(Run& run) {
     const Options& options = run.options;
+    if (run.loops == 2 && !options.start.empty()) openStartScene(options.start);
     if (run.loops == 1) {
         if (!options.start.empty())
-            openFromLevelList(options.start, options.levelIndex, options.foodIndex);
+            openLevelListFor(options.start, options.levelIndex, options.foodIndex);
         if (options.autoplay) {
             autoplay::registerSceneSolvers();
             run.player.emplace(run.input, kFrameSeconds, std::cout);

@@ -42,6 +42,7 @@ Scene* Director::getSceneAt(std::size_t index) const {
 }
 
 void Director::notify(StackChange change) {
+    switchPending_ = true;
     if (stackObserver_) stackObserver_(change, stack_.empty() ? nullptr : stack_.back().get());
 }
 
@@ -51,8 +52,14 @@ void Director::releaseScene(Scene* scene) {
     if (scene != running_.get()) scene->cleanup();
 }
 
+bool Director::refuseWhilePending(const char* operation) const {
+    if (!switchPending_) return false;
+    log::warn(std::string(operation) + ": another scene switch is pending this frame; ignored");
+    return true;
+}
+
 void Director::runWithScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene || refuseWhilePending("runWithScene")) return;
     if (!stack_.empty()) {
         log::warn("runWithScene: a scene is already running; replacing it");
         replaceScene(scene);
@@ -63,13 +70,13 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::pushScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene || refuseWhilePending("pushScene")) return;
     stack_.emplace_back(scene);
     notify(StackChange::Push);
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene || refuseWhilePending("replaceScene")) return;
     if (stack_.empty()) {
         runWithScene(scene);
         return;
@@ -81,6 +88,7 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::popScene() {
+    if (refuseWhilePending("popScene")) return;
     if (stack_.size() <= 1) {
         end();
         return;
@@ -92,7 +100,7 @@ void Director::popScene() {
 }
 
 void Director::popToRootScene() {
-    if (stack_.size() <= 1) return;
+    if (stack_.size() <= 1 || refuseWhilePending("popToRootScene")) return;
     std::vector<RefPtr<Scene>> dropped(stack_.begin() + 1, stack_.end());
     stack_.resize(1);
     for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) releaseScene(it->get());
@@ -100,6 +108,7 @@ void Director::popToRootScene() {
 }
 
 void Director::switchToTopScene() {
+    switchPending_ = false;
     Scene* top = stack_.empty() ? nullptr : stack_.back().get();
     if (top == running_.get()) return;
     const RefPtr<Scene> previous = running_;
@@ -151,6 +160,7 @@ void Director::reset() {
     animating_ = true;
     displayStats_ = false;
     ended_ = false;
+    switchPending_ = false;
     frames_ = 0;
     random_.seed(5489u);
     renderer_ = std::make_unique<NullRenderer>();

@@ -261,6 +261,7 @@ TEST_P(CollectTools, BackButtonAsksTheHostAtEveryStep) {
     for (const auto& [name, reach] : steps) {
         SCOPED_TRACE(name);
         game.director().popToRootScene();
+        game.stepFrames(1);
         SceneManager::OnCollectToolScreen();
         game.stepFrames(2);
         screen = game.runningLayer<CollectToolScreen>();
@@ -270,6 +271,7 @@ TEST_P(CollectTools, BackButtonAsksTheHostAtEveryStep) {
     }
     // While a placed tool settles the touch is off; the back key still works.
     game.director().popToRootScene();
+    game.stepFrames(1);
     SceneManager::OnCollectToolScreen();
     game.stepFrames(2);
     screen = game.runningLayer<CollectToolScreen>();
