@@ -32,10 +32,8 @@ struct Outcome {
 class Program : public ::testing::Test {
 protected:
     Outcome run(const std::string& args) {
-        // In sanitizer builds: Mesa's software GL driver loses a block per
-        // context, which LeakSanitizer would report as the program's own.
-        const std::string command =
-            "ASAN_OPTIONS=detect_leaks=0 " + std::string(KITCHEN_PROGRAM) + " " + args + " 2>&1";
+        // In sanitizer builds the leak checker runs too: a leak is a failure.
+        const std::string command = std::string(KITCHEN_PROGRAM) + " " + args + " 2>&1";
         Outcome result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
