@@ -34,6 +34,9 @@ namespace {
 // Every frame advances the game by the same step, in a window too, so that a
 // recorded run replays exactly.
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// A replay without --frames runs this long after its last event, for the
+// effects of that event to play out.
+constexpr double kReplayTailSeconds = 3.0;
 
 int fail(const std::string& message, int code = kUsageExitCode) {
     std::cerr << "kitchen: " << message << '\n';
@@ -172,6 +175,7 @@ struct Run {
     std::optional<SceneShots> shots;
     std::optional<autoplay::Player> player;
     std::optional<FramePacer> pacer;
+    std::optional<double> replayEnd;  // game time a replay without --frames stops at
     uint64_t loops = 0;
 
     void record(const InputEvent& event) {
@@ -186,8 +190,10 @@ struct Run {
 std::optional<std::string> setUp(Run& run) {
     const Options& options = run.options;
     std::optional<uint32_t> recordedSeed;
-    if (!options.replayFile.empty())
+    if (!options.replayFile.empty()) {
         if (auto problem = loadReplay(options.replayFile, run.input, recordedSeed)) return problem;
+        if (!options.frames) run.replayEnd = run.input.lastTime(0) + kReplayTailSeconds;
+    }
     if (auto problem = openOutputs(options, run.files)) return problem;
 
     const std::string dataDir =
@@ -248,6 +254,7 @@ std::optional<std::string> launch(Run& run) {
 bool keepRunning(const Run& run) {
     if (eng::Director::instance().hasEnded()) return false;
     if (run.options.frames && run.loops >= *run.options.frames) return false;
+    if (run.replayEnd && run.input.empty() && gameTime() >= *run.replayEnd) return false;
     // The player is done and nothing is left to play or to photograph.
     const bool played = run.player && run.player->finished() && run.input.empty();
     return !(played && !(run.shots && run.shots->pending()));
@@ -275,6 +282,8 @@ void frameUpdate(Run& run) {
         }
     }
     if (run.player) run.player->update(gameTime());
+    // Input waits for the first scene to run: before it nobody listens.
+    if (!eng::Director::instance().getRunningScene()) return;
     run.input.deliverDue(gameTime(), kFrameSeconds, [&run](const InputEvent& event) {
         run.record(event);
         deliverInput(event);

@@ -178,7 +178,8 @@ std::string usageText() {
            "  --autoplay          let the built-in player play the story from --start\n"
            "                      (default: from the main menu)\n"
            "  --record FILE       write the input as text lines (seconds kind x y)\n"
-           "  --replay FILE       play such a file back as input\n"
+           "  --replay FILE       play such a file back as input; without --frames the\n"
+           "                      run ends 3 s after the file's last event\n"
            "  --shots DIR         a screenshot of every new scene, a second after it starts\n"
            "  --help              show this text\n";
 }

@@ -31,9 +31,9 @@ struct Outcome {
 // arguments bring their own.
 class Program : public ::testing::Test {
 protected:
-    Outcome run(const std::string& args) {
+    Outcome run(const std::string& args, const std::string& wrapper = {}) {
         // In sanitizer builds the leak checker runs too: a leak is a failure.
-        const std::string command = std::string(KITCHEN_PROGRAM) + " " + args + " 2>&1";
+        const std::string command = wrapper + KITCHEN_PROGRAM + " " + args + " 2>&1";
         Outcome result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
@@ -122,6 +122,29 @@ TEST_F(Program, AMalformedReplayLineStopsBeforeTheFirstFrameWithItsNumber) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("input.txt:4:"), std::string::npos) << bad.output;
     EXPECT_FALSE(fs::exists(folder.file("t.jsonl"))) << "the game started";
+}
+
+// Input at time 0 reaches the first scene: a tap on the main menu's play
+// button opens the level list.
+TEST_F(Program, AReplayedTapAtTimeZeroReachesTheFirstScene) {
+    write("input.txt", "0 down 320 531\n0 up 320 531\n");
+    const Outcome replay =
+        run("--headless --frames 200 --data " + folder.file("data") + " --trace " +
+            folder.file("t.jsonl") + " --replay " + folder.file("input.txt"));
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    std::vector<std::string> layers;
+    for (const json& line : only(trace("t.jsonl"), "scene")) layers.push_back(line.at("layer"));
+    EXPECT_EQ(layers, (std::vector<std::string>{"MainMenu", "LevelScreen"}));
+}
+
+// Without --frames a replay stops by itself a few seconds after its last
+// event. (`timeout` only turns a run that never stops into a failure.)
+TEST_F(Program, AReplayWithoutFramesStopsAfterItsLastEvent) {
+    write("input.txt", "1.5 down 10 10\n1.6 up 10 10\n");
+    const Outcome replay = run("--headless --data " + folder.file("data") + " --trace " +
+                                   folder.file("t.jsonl") + " --replay " + folder.file("input.txt"),
+                               "timeout 120 ");
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
 }
 
 // The back key of a play scene asks the host to go back, and the desktop host
