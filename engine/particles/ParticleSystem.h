@@ -38,6 +38,11 @@ struct Particle {
 // director's random source, so a seeded source repeats a run exactly.
 class ParticleSystem : public Node {
 public:
+    // What one emitter may ask of a frame: living particles, and births per
+    // second. A description asking more is clamped, with a warning.
+    static constexpr int kMaxParticles = 2000;
+    static constexpr float kMaxEmissionRate = 6000;
+
     // `file` is an asset name found through the texture cache's search paths,
     // or an absolute path. Null, with one warning naming the file, when the
     // description is missing or malformed.
