@@ -205,7 +205,7 @@ std::optional<std::string> setUp(Run& run) {
     director.setWinSize(options.windowSize);
     director.textureCache().setSearchPaths(assetFolders(options));
     run.seed = options.seed ? *options.seed : recordedSeed ? *recordedSeed : clockSeed();
-    director.random().seed(run.seed);
+    director.seedRandom(run.seed);
     if (run.files.tracer) run.files.tracer->run(run.seed);
     if (run.files.record.is_open()) run.files.record << formatSeedLine(run.seed) << '\n';
     installServices(options, dataDir, run.files.tracer.get());

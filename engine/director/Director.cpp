@@ -23,6 +23,7 @@ Director::Director()
       settings_(std::make_unique<MemorySettingsStore>()),
       audio_(std::make_unique<RecordingAudioPlayer>()) {
     textures_.setDecoder(decodePng);
+    seedRandom(5489u);
 }
 
 Director::~Director() = default;
@@ -35,6 +36,12 @@ void Director::setSettings(std::unique_ptr<SettingsStore> settings) {
 }
 void Director::setAudio(std::unique_ptr<AudioPlayer> audio) {
     audio_ = audio ? std::move(audio) : std::make_unique<RecordingAudioPlayer>();
+}
+
+void Director::seedRandom(uint32_t seed) {
+    random_.seed(seed);
+    // Another seed for the second stream, so the two never run in step.
+    cosmeticRandom_.seed(seed ^ 0x9e3779b9u);
 }
 
 Scene* Director::getSceneAt(std::size_t index) const {
@@ -162,7 +169,7 @@ void Director::reset() {
     ended_ = false;
     switchPending_ = false;
     frames_ = 0;
-    random_.seed(5489u);
+    seedRandom(5489u);
     renderer_ = std::make_unique<NullRenderer>();
     settings_ = std::make_unique<MemorySettingsStore>();
     audio_ = std::make_unique<RecordingAudioPlayer>();

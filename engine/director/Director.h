@@ -73,7 +73,13 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     EventDispatcher& eventDispatcher() { return events_; }
     TextureCache& textureCache() { return textures_; }
+    // The game's choices draw from random(); effects such as particles from
+    // cosmeticRandom(), so that changing an effect changes no choice and a
+    // recorded run replays the same.
     RandomSource& random() { return random_; }
+    RandomSource& cosmeticRandom() { return cosmeticRandom_; }
+    // Seeds both streams from one number.
+    void seedRandom(uint32_t seed);
     Renderer& renderer() { return *renderer_; }
     SettingsStore& settings() { return *settings_; }
     AudioPlayer& audio() { return *audio_; }
@@ -109,6 +115,7 @@ private:
     EventDispatcher events_;
     TextureCache textures_;
     RandomSource random_;
+    RandomSource cosmeticRandom_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<AudioPlayer> audio_;

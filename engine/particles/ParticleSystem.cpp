@@ -137,7 +137,7 @@ void ParticleSystem::emit(float dt) {
 
 void ParticleSystem::spawn() {
     const ParticleDescription& d = description_;
-    Variation vary(Director::instance().random());
+    Variation vary(Director::instance().cosmeticRandom());
     Particle p;
     p.timeToLive = std::max(0.0f, vary(d.life, d.lifeVariance));
     const float perLife = p.timeToLive > 0 ? 1.0f / p.timeToLive : 0.0f;

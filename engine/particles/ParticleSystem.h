@@ -35,7 +35,8 @@ struct Particle {
 // the emitter; it updates once a frame while it is part of the running scene
 // (so it pauses with its node) and draws each particle as one quad with the
 // description's texture and blend function. Variances draw from the
-// director's random source, so a seeded source repeats a run exactly.
+// director's cosmetic random source, so a seeded source repeats a run
+// exactly and the game's own choices do not depend on the effects.
 class ParticleSystem : public Node {
 public:
     // What one emitter may ask of a frame: living particles, and births per

@@ -352,7 +352,7 @@ TEST_F(ParticlesTest, SameSeedRepeatsARunAndAnotherSeedDoesNot) {
                            .set("radialAccelVariance", 30)
                            .set("tangentialAccelVariance", 30);
     auto positionsAfterRun = [&](uint32_t seed) {
-        app_.director().random().seed(seed);
+        app_.director().seedRandom(seed);
         ParticleSystem* system = start(busy);
         app_.stepFrames(45);
         std::vector<float> coordinates;
@@ -367,6 +367,13 @@ TEST_F(ParticlesTest, SameSeedRepeatsARunAndAnotherSeedDoesNot) {
     EXPECT_EQ(first.size(), 2u * 40u);
     EXPECT_EQ(positionsAfterRun(7), first);
     EXPECT_NE(positionsAfterRun(8), first);
+
+    // Particles draw from their own stream: the game's choices (the shadow
+    // game's stage order) stay the same whatever the effects do.
+    app_.director().seedRandom(7);
+    ASSERT_NE(start(busy), nullptr);
+    app_.stepFrames(45);
+    EXPECT_EQ(app_.director().random().next(), RandomSource(7).next());
 }
 
 TEST_F(ParticlesTest, GravityModeMotion) {
