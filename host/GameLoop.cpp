@@ -19,6 +19,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WindowFit.h"
 #include "engine/storage/FileSettingsStore.h"
 #include "host/DesktopHost.h"
 #include "host/InputQueue.h"
@@ -202,7 +203,7 @@ std::optional<std::string> setUp(Run& run) {
     SetWritableFolder(dataDir);
 
     eng::Director& director = eng::Director::instance();
-    director.setWinSize(options.windowSize);
+    director.setWinSize(eng::portraitFrame(options.windowSize));
     director.textureCache().setSearchPaths(assetFolders(options));
     run.seed = options.seed ? *options.seed : recordedSeed ? *recordedSeed : clockSeed();
     director.seedRandom(run.seed);

@@ -19,8 +19,9 @@ class GlFramebuffer;
 }
 
 // SDL2 window with an OpenGL ES 3 (else 2) context. Frames are drawn into an
-// offscreen framebuffer of the requested size, which present() scales into
-// the window; headless runs use SDL's offscreen driver and dummy audio.
+// offscreen framebuffer of the portrait frame for the requested size, which
+// present() scales into the window, centred with bars where the shapes differ; headless runs use
+// SDL's offscreen driver and dummy audio.
 class SdlPlatform : public Platform {
 public:
     // Null with the reason in `error` when something cannot be made.
@@ -48,7 +49,8 @@ private:
     Size windowSize() const;
 
     PlatformConfig config_;
-    int width_ = 0, height_ = 0;  // the requested pixels
+    int width_ = 0, height_ = 0;              // the game's frame: portraitFrame(window)
+    int windowWidth_ = 0, windowHeight_ = 0;  // the requested window
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

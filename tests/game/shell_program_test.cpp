@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Files.h"
+#include "engine/render/PngCodec.h"
 #include "tests/support/TempFolder.h"
 
 #ifndef KITCHEN_PROGRAM
@@ -145,6 +146,25 @@ TEST_F(Program, AReplayWithoutFramesStopsAfterItsLastEvent) {
                                    folder.file("t.jsonl") + " --replay " + folder.file("input.txt"),
                                "timeout 120 ");
     ASSERT_EQ(replay.exitCode, 0) << replay.output;
+}
+
+// A window wider than 3:4 shows the game as a centred portrait frame: the
+// game draws (and the screenshot holds) the widest frame of the window's
+// height, whatever the window's shape.
+TEST_F(Program, AWideWindowGetsAPortraitFrame) {
+    const std::pair<const char*, eng::Size> cases[] = {
+        {"1920x1136", {852, 1136}}, {"2000x500", {375, 500}}, {"600x1136", {600, 1136}}};
+    for (const auto& [size, frame] : cases) {
+        const std::string shot = folder.file(std::string(size) + ".png");
+        const Outcome played =
+            run("--headless --frames 3 --start match-shadow --size " + std::string(size) +
+                " --data " + folder.file("data") + " --screenshot " + shot);
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        const eng::Image picture = eng::decodePng(shot);
+        EXPECT_EQ(eng::Size(static_cast<float>(picture.width), static_cast<float>(picture.height)),
+                  frame)
+            << size;
+    }
 }
 
 // The back key of a play scene asks the host to go back, and the desktop host
