@@ -44,10 +44,26 @@ int fail(const std::string& message, int code = kUsageExitCode) {
     return code;
 }
 
+// The first picture the game shows: a folder without it holds no game.
+constexpr const char* kFirstPicture = "MainScreen_bg.png";
+
 std::vector<std::string> assetFolders(const Options& options) {
     if (!options.assetsDir.empty()) return {options.assetsDir};
     const std::filesystem::path exe = eng::files::executableDirectory();
     return {(exe / "assets").string(), (exe / ".." / "share" / "kitchen" / "assets").string()};
+}
+
+// A black game that exits 0 hides a broken install: missing art is an error.
+std::optional<std::string> checkAssets(const Options& options,
+                                       const std::vector<std::string>& folders) {
+    std::error_code error;
+    if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir, error))
+        return "the asset folder " + options.assetsDir + " is missing (or is not a folder)";
+    if (!eng::files::findInFolders(kFirstPicture, folders).empty()) return std::nullopt;
+    std::string names;
+    for (const std::string& folder : folders) names += (names.empty() ? "" : ", ") + folder;
+    return "no game pictures in " + names +
+           " (build the assets, or name their folder with --assets)";
 }
 
 const char* changeName(eng::Director::StackChange change) {
@@ -190,6 +206,8 @@ struct Run {
 // a problem is returned as the message to show.
 std::optional<std::string> setUp(Run& run) {
     const Options& options = run.options;
+    const std::vector<std::string> folders = assetFolders(options);
+    if (auto problem = checkAssets(options, folders)) return problem;
     std::optional<uint32_t> recordedSeed;
     if (!options.replayFile.empty()) {
         if (auto problem = loadReplay(options.replayFile, run.input, recordedSeed)) return problem;
@@ -204,7 +222,7 @@ std::optional<std::string> setUp(Run& run) {
 
     eng::Director& director = eng::Director::instance();
     director.setWinSize(eng::portraitFrame(options.windowSize));
-    director.textureCache().setSearchPaths(assetFolders(options));
+    director.textureCache().setSearchPaths(folders);
     run.seed = options.seed ? *options.seed : recordedSeed ? *recordedSeed : clockSeed();
     director.seedRandom(run.seed);
     if (run.files.tracer) run.files.tracer->run(run.seed);

@@ -125,6 +125,23 @@ TEST_F(Program, AMalformedReplayLineStopsBeforeTheFirstFrameWithItsNumber) {
     EXPECT_FALSE(fs::exists(folder.file("t.jsonl"))) << "the game started";
 }
 
+// A missing or empty asset folder would give a black game: it is an error.
+TEST_F(Program, MissingArtStopsBeforeTheGameStarts) {
+    fs::create_directories(folder.file("empty"));
+    write("empty/readme.txt", "no pictures here\n");
+    const std::pair<std::string, const char*> cases[] = {
+        {folder.file("nowhere"), "is missing"},
+        {folder.file("empty"), "no game pictures"},
+        {folder.file("empty/readme.txt"), "is missing"},
+    };
+    for (const auto& [assets, message] : cases) {
+        const Outcome bad =
+            run("--headless --frames 5 --data " + folder.file("data") + " --assets " + assets);
+        EXPECT_EQ(bad.exitCode, 2) << assets;
+        EXPECT_NE(bad.output.find(message), std::string::npos) << bad.output;
+    }
+}
+
 // Input at time 0 reaches the first scene: a tap on the main menu's play
 // button opens the level list.
 TEST_F(Program, AReplayedTapAtTimeZeroReachesTheFirstScene) {
