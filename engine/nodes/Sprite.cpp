@@ -41,7 +41,14 @@ void Sprite::setTexture(Texture* texture) {
 
 void Sprite::setTexture(const std::string& file) {
     fileName_ = file;
-    setTexture(Director::instance().textureCache().get(file));
+    Texture* texture = Director::instance().textureCache().get(file);
+    // A missing picture (the cache has warned) draws nothing but keeps the
+    // sprite's size, so what was laid out around it stays in place.
+    if (!texture) {
+        texture_ = nullptr;
+        return;
+    }
+    setTexture(texture);
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

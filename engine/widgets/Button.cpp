@@ -21,7 +21,7 @@ Button* Button::create(const std::string& normal, const std::string& pressed,
 
 bool Button::init(const std::string& normal, const std::string& pressed,
                   const std::string& disabled) {
-    if (!initPicture(normal)) return false;
+    if (!initPicture(normal, {pressed, disabled})) return false;
     pressedFile_ = pressed;
     disabledFile_ = disabled;
     listener_ = createWidgetListener(

@@ -8,6 +8,7 @@
 
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/Button.h"
@@ -15,6 +16,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "tests/engine/Counted.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/WarningLog.h"
 
 using namespace eng;
 using Event = Button::TouchEventType;
@@ -258,6 +260,29 @@ TEST_F(ButtonTest, ButtonAddedAgainStillHearsTouches) {
     app_.stepFrames(1);
     app_.tap(centre());
     EXPECT_EQ(events_, (std::vector{Event::Began, Event::Ended}));
+}
+
+// A missing picture is a warning, not an invisible control: a button takes
+// its size from the other pictures it names, and a sprite that changes to a
+// missing picture keeps its size.
+TEST_F(WidgetTest, AMissingPictureKeepsTheKnownSize) {
+    const testing_support::WarningLog log;
+    Button* button = Button::create("no-such-picture", "thumb_down");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getContentSize(), Size(100, 60));
+    button->setPosition(320, 568);
+    scene_->addChild(button);
+    std::vector<Event> events;
+    logEvents(button, events);
+    app_.stepFrames(1);
+    app_.tap(testing_support::HeadlessApp::viewOf(button));
+    EXPECT_EQ(events, (std::vector{Event::Began, Event::Ended}));
+
+    Sprite* sprite = Sprite::create("thumb");
+    sprite->setTexture("no-such-picture");
+    EXPECT_EQ(sprite->getContentSize(), Size(100, 60));
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u) << "one warning per missing name";
 }
 
 // --- Menu ----------------------------------------------------------------------------
