@@ -562,7 +562,7 @@ TEST_F(ScrollViewTest, AListLeftWithAFingerOnAButtonIsFreed) {
         leave();
         app_.stepFrames(2);
         EXPECT_EQ(engine_test::CountedNode::alive, 0);
-        app_.release(at(scene_));
+        app_.release({0, 0});
     }
 }
 
