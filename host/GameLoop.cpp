@@ -19,6 +19,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WindowFit.h"
 #include "engine/render/GlObjects.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/storage/FileSettingsStore.h"
@@ -40,16 +41,35 @@ namespace {
 // asks, up to this many a frame.
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kMaxStepsPerFrame = 8;
+// A replay without --frames runs this long after its last event, for the
+// effects of that event to play out.
+constexpr double kReplayTailSeconds = 3.0;
 
 int fail(const std::string& message, int code = kUsageExitCode) {
     std::cerr << "kitchen: " << message << '\n';
     return code;
 }
 
+// The first picture the game shows: a folder without it holds no game.
+constexpr const char* kFirstPicture = "MainScreen_bg.png";
+
 std::vector<std::string> assetFolders(const Options& options) {
     if (!options.assetsDir.empty()) return {options.assetsDir};
     const std::filesystem::path exe = eng::files::executableDirectory();
     return {(exe / "assets").string(), (exe / ".." / "share" / "kitchen" / "assets").string()};
+}
+
+// A black game that exits 0 hides a broken install: missing art is an error.
+std::optional<std::string> checkAssets(const Options& options,
+                                       const std::vector<std::string>& folders) {
+    std::error_code error;
+    if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir, error))
+        return "the asset folder " + options.assetsDir + " is missing (or is not a folder)";
+    if (!eng::files::findInFolders(kFirstPicture, folders).empty()) return std::nullopt;
+    std::string names;
+    for (const std::string& folder : folders) names += (names.empty() ? "" : ", ") + folder;
+    return "no game pictures in " + names +
+           " (build the assets, or name their folder with --assets)";
 }
 
 const char* changeName(eng::Director::StackChange change) {
@@ -192,7 +212,8 @@ struct Run {
     eng::Platform* view = nullptr;
     std::optional<SceneShots> shots;
     std::optional<autoplay::Player> player;
-    std::optional<StepClock> clock;  // a window's real time
+    std::optional<StepClock> clock;   // a window's real time
+    std::optional<double> replayEnd;  // game time a replay without --frames stops at
     uint64_t loops = 0;
 
     void record(const InputEvent& event) {
@@ -206,9 +227,13 @@ struct Run {
 // a problem is returned as the message to show.
 std::optional<std::string> setUp(Run& run) {
     const Options& options = run.options;
+    const std::vector<std::string> folders = assetFolders(options);
+    if (auto problem = checkAssets(options, folders)) return problem;
     std::optional<uint32_t> recordedSeed;
-    if (!options.replayFile.empty())
+    if (!options.replayFile.empty()) {
         if (auto problem = loadReplay(options.replayFile, run.input, recordedSeed)) return problem;
+        if (!options.frames) run.replayEnd = run.input.lastTime(0) + kReplayTailSeconds;
+    }
     if (auto problem = openOutputs(options, run.files)) return problem;
 
     const std::string dataDir =
@@ -217,10 +242,10 @@ std::optional<std::string> setUp(Run& run) {
     SetWritableFolder(dataDir);
 
     eng::Director& director = eng::Director::instance();
-    director.setWinSize(options.windowSize);
-    director.textureCache().setSearchPaths(assetFolders(options));
+    director.setWinSize(eng::portraitFrame(options.windowSize));
+    director.textureCache().setSearchPaths(folders);
     run.seed = options.seed ? *options.seed : recordedSeed ? *recordedSeed : clockSeed();
-    director.random().seed(run.seed);
+    director.seedRandom(run.seed);
     if (run.files.tracer) run.files.tracer->run(run.seed);
     if (run.files.record.is_open()) run.files.record << formatSeedLine(run.seed) << '\n';
     run.audio = installServices(options, dataDir, run.files.tracer.get());
@@ -276,6 +301,7 @@ std::optional<std::string> launch(Run& run) {
 bool keepRunning(const Run& run) {
     if (eng::Director::instance().hasEnded()) return false;
     if (run.options.frames && run.loops >= *run.options.frames) return false;
+    if (run.replayEnd && run.input.empty() && gameTime() >= *run.replayEnd) return false;
     // The player is done and nothing is left to play or to photograph.
     const bool played = run.player && run.player->finished() && run.input.empty();
     return !(played && !(run.shots && run.shots->pending()));
@@ -293,19 +319,23 @@ bool frameInput(Run& run) {
     return true;
 }
 
-// The second frame opens the --start scene and starts the player, where a
-// child would begin; then the player's and the replay's input is delivered.
+// The second frame opens the level list for the --start scene (the third
+// opens the scene itself) and starts the player, where a child would begin;
+// then the player's and the replay's input is delivered.
 void frameUpdate(Run& run) {
     const Options& options = run.options;
+    if (run.loops == 2 && !options.start.empty()) openStartScene(options.start);
     if (run.loops == 1) {
         if (!options.start.empty())
-            openFromLevelList(options.start, options.levelIndex, options.foodIndex);
+            openLevelListFor(options.start, options.levelIndex, options.foodIndex);
         if (options.autoplay) {
             autoplay::registerSceneSolvers();
             run.player.emplace(run.input, kFrameSeconds, std::cout);
         }
     }
     if (run.player) run.player->update(gameTime());
+    // Input waits for the first scene to run: before it nobody listens.
+    if (!eng::Director::instance().getRunningScene()) return;
     run.input.deliverDue(gameTime(), kFrameSeconds, [&run](const InputEvent& event) {
         run.record(event);
         deliverInput(event);

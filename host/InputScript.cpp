@@ -35,6 +35,15 @@ bool kindNamed(const std::string& name, InputEvent::Kind& kind) {
 
 constexpr std::string_view kSeedMark = "# seed ";
 
+// How much of an offending word a message quotes: a hostile file's word can
+// be megabytes long.
+constexpr std::size_t kQuotedChars = 24;
+
+std::string quoted(const std::string& word) {
+    if (word.size() <= kQuotedChars) return "'" + word + "'";
+    return "'" + word.substr(0, kQuotedChars) + "...'";
+}
+
 // The one finger the window's input uses for the mouse.
 constexpr int kFinger = 0;
 
@@ -49,7 +58,7 @@ std::string parseLine(const std::string& line, InputEvent& event) {
     if (event.kind != InputEvent::Kind::Back && !(words >> event.point.x >> event.point.y))
         return "expected the x and y of the point";
     std::string rest;
-    if (words >> rest) return "unexpected '" + rest + "' at the end";
+    if (words >> rest) return "unexpected " + quoted(rest) + " at the end";
     return {};
 }
 

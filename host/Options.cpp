@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "host/StartScene.h"
 
@@ -19,13 +20,18 @@ std::optional<Number> parseNumber(std::string_view text, Number min, Number max)
     return value;
 }
 
-std::optional<eng::Size> parseSize(std::string_view text) {
+// The largest window side the game draws: beyond it a frame takes seconds
+// and gigabytes.
+constexpr int kMaxWindowSide = 4096;
+
+std::optional<std::pair<int, int>> parseSize(std::string_view text) {
     const std::size_t x = text.find('x');
     if (x == std::string_view::npos) return std::nullopt;
-    const auto width = parseNumber<int>(text.substr(0, x), 1, 16384);
-    const auto height = parseNumber<int>(text.substr(x + 1), 1, 16384);
+    const int most = std::numeric_limits<int>::max();
+    const auto width = parseNumber<int>(text.substr(0, x), 1, most);
+    const auto height = parseNumber<int>(text.substr(x + 1), 1, most);
     if (!width || !height) return std::nullopt;
-    return eng::Size(static_cast<float>(*width), static_cast<float>(*height));
+    return std::pair{*width, *height};
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -61,7 +67,11 @@ const std::map<std::string, ValueSetter, std::less<>>& valueOptions() {
          [](Options& o, const std::string& v) {
              const auto size = parseSize(v);
              if (!size) return std::string("wants WIDTHxHEIGHT in pixels, e.g. 640x1136");
-             o.windowSize = *size;
+             const auto [width, height] = *size;
+             if (width > kMaxWindowSide || height > kMaxWindowSide)
+                 return "the window can be at most " + std::to_string(kMaxWindowSide) + "x" +
+                        std::to_string(kMaxWindowSide);
+             o.windowSize = eng::Size(static_cast<float>(width), static_cast<float>(height));
              return std::string();
          }},
         {"--frames",
@@ -147,7 +157,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "usage: kitchen [options]\n"
-           "  --size WxH          window size in pixels (default 640x1136)\n"
+           "  --size WxH          window size in pixels (default 640x1136, at most\n"
+           "                      4096x4096)\n"
            "  --assets DIR        asset folder (default: <program dir>/assets, then\n"
            "                      <program dir>/../share/kitchen/assets)\n"
            "  --data DIR          folder for the settings and the snapshot picture\n"
@@ -168,7 +179,8 @@ std::string usageText() {
            "  --autoplay          let the built-in player play the story from --start\n"
            "                      (default: from the main menu)\n"
            "  --record FILE       write the input as text lines (seconds kind x y)\n"
-           "  --replay FILE       play such a file back as input\n"
+           "  --replay FILE       play such a file back as input; without --frames the\n"
+           "                      run ends 3 s after the file's last event\n"
            "  --shots DIR         a screenshot of every new scene, a second after it starts\n"
            "  --stats FILE        write frame statistics per scene (CPU of update and\n"
            "                      drawing, draw calls, memory, switch times) at the end\n"

@@ -47,13 +47,16 @@ bool isStartSceneName(const std::string& name) {
     return find(name) != nullptr;
 }
 
-void openFromLevelList(const std::string& name, std::optional<int> levelIndex,
-                       std::optional<int> foodIndex) {
+void openLevelListFor(const std::string& name, std::optional<int> levelIndex,
+                      std::optional<int> foodIndex) {
     const StartScene* scene = find(name);
     if (!scene) return;
     SceneManager::ReplaceOrRun(&LevelScreen::createScene);
     Scroll_Index_Level = scene->scrollIndex;
     if (levelIndex) Level_Index = *levelIndex;
     if (foodIndex) Food_Index = *foodIndex;
-    scene->open();
+}
+
+void openStartScene(const std::string& name) {
+    if (const StartScene* scene = find(name)) scene->open();
 }

@@ -8,8 +8,10 @@
 std::vector<std::string> startSceneNames();
 bool isStartSceneName(const std::string& name);
 
-// Shows the level list in place of the running scene and opens the named
-// scene on top of it as the level list would: the shared integers first (the
-// dish indexes where given), then the scene switch.
-void openFromLevelList(const std::string& name, std::optional<int> levelIndex,
-                       std::optional<int> foodIndex);
+// Opening a scene from the level list takes two frames, as a child would: one
+// switch per frame. First the level list in place of the running scene, with
+// the shared integers the named scene reads (the dish indexes where given);
+// on a later frame the named scene on top of it.
+void openLevelListFor(const std::string& name, std::optional<int> levelIndex,
+                      std::optional<int> foodIndex);
+void openStartScene(const std::string& name);

@@ -17,7 +17,8 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
 // was killed mid-write. Call it only while no write of `path` is running.
 void removeLeftoverTemporaries(const std::string& path);
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read or is not a regular
+// file (a FIFO, a device or a folder is refused without blocking).
 std::optional<std::string> readFile(const std::string& path);
 
 // Creates the folder and its parents if needed; true when it exists afterwards.

@@ -34,6 +34,7 @@ Director::Director()
       settings_(std::make_unique<MemorySettingsStore>()),
       audio_(std::make_unique<RecordingAudioPlayer>()) {
     textures_.setDecoder(decodePng, pngSize);
+    seedRandom(5489u);
 }
 
 Director::~Director() = default;
@@ -48,11 +49,18 @@ void Director::setAudio(std::unique_ptr<AudioPlayer> audio) {
     audio_ = audio ? std::move(audio) : std::make_unique<RecordingAudioPlayer>();
 }
 
+void Director::seedRandom(uint32_t seed) {
+    random_.seed(seed);
+    // Another seed for the second stream, so the two never run in step.
+    cosmeticRandom_.seed(seed ^ 0x9e3779b9u);
+}
+
 Scene* Director::getSceneAt(std::size_t index) const {
     return index < stack_.size() ? stack_[index].get() : nullptr;
 }
 
 void Director::notify(StackChange change) {
+    switchPending_ = true;
     if (stackObserver_) stackObserver_(change, stack_.empty() ? nullptr : stack_.back().get());
 }
 
@@ -62,8 +70,14 @@ void Director::releaseScene(Scene* scene) {
     if (scene != running_.get()) scene->cleanup();
 }
 
+bool Director::refuseWhilePending(const char* operation) const {
+    if (!switchPending_) return false;
+    log::warn(std::string(operation) + ": another scene switch is pending this frame; ignored");
+    return true;
+}
+
 void Director::runWithScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene || refuseWhilePending("runWithScene")) return;
     if (!stack_.empty()) {
         log::warn("runWithScene: a scene is already running; replacing it");
         replaceScene(scene);
@@ -74,13 +88,13 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::pushScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene || refuseWhilePending("pushScene")) return;
     stack_.emplace_back(scene);
     notify(StackChange::Push);
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene || refuseWhilePending("replaceScene")) return;
     if (stack_.empty()) {
         runWithScene(scene);
         return;
@@ -92,6 +106,7 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::popScene() {
+    if (refuseWhilePending("popScene")) return;
     if (stack_.size() <= 1) {
         end();
         return;
@@ -103,7 +118,7 @@ void Director::popScene() {
 }
 
 void Director::popToRootScene() {
-    if (stack_.size() <= 1) return;
+    if (stack_.size() <= 1 || refuseWhilePending("popToRootScene")) return;
     std::vector<RefPtr<Scene>> dropped(stack_.begin() + 1, stack_.end());
     stack_.resize(1);
     for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) releaseScene(it->get());
@@ -111,6 +126,7 @@ void Director::popToRootScene() {
 }
 
 void Director::switchToTopScene() {
+    switchPending_ = false;
     Scene* top = stack_.empty() ? nullptr : stack_.back().get();
     if (top == running_.get()) return;
     const RefPtr<Scene> previous = running_;
@@ -176,9 +192,10 @@ void Director::reset() {
     animating_ = true;
     displayStats_ = false;
     ended_ = false;
+    switchPending_ = false;
     frames_ = 0;
     lastFrameCost_ = {};
-    random_.seed(5489u);
+    seedRandom(5489u);
     renderer_ = std::make_unique<NullRenderer>();
     settings_ = std::make_unique<MemorySettingsStore>();
     audio_ = std::make_unique<RecordingAudioPlayer>();

@@ -21,7 +21,9 @@ class Scene;
 class SettingsStore;
 
 // Owns the scene stack and runs frames. Stack operations change the stack at
-// once; the running scene changes at the start of the next frame. Scenes below
+// once; the running scene changes at the start of the next frame. Until then
+// the switch is pending and further stack operations are refused, so taps
+// that land in one frame open one scene, not several. Scenes below
 // the top keep their state but do not run (actions, schedules and listeners
 // paused) until they are on top again.
 class Director {
@@ -40,6 +42,8 @@ public:
     Scene* getRunningScene() const { return running_.get(); }
     std::size_t getStackDepth() const { return stack_.size(); }
     Scene* getSceneAt(std::size_t index) const;
+    // A stack change waits for the next frame; stack operations are refused.
+    bool isSwitchPending() const { return switchPending_; }
 
     enum class StackChange { Run, Push, Replace, Pop, PopToRoot };
     using StackObserver = std::function<void(StackChange, Scene* top)>;
@@ -79,7 +83,13 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     EventDispatcher& eventDispatcher() { return events_; }
     TextureCache& textureCache() { return textures_; }
+    // The game's choices draw from random(); effects such as particles from
+    // cosmeticRandom(), so that changing an effect changes no choice and a
+    // recorded run replays the same.
     RandomSource& random() { return random_; }
+    RandomSource& cosmeticRandom() { return cosmeticRandom_; }
+    // Seeds both streams from one number.
+    void seedRandom(uint32_t seed);
     Renderer& renderer() { return *renderer_; }
     SettingsStore& settings() { return *settings_; }
     AudioPlayer& audio() { return *audio_; }
@@ -98,6 +108,7 @@ private:
     void advance(double dt);
     void notify(StackChange change);
     void releaseScene(Scene* scene);
+    bool refuseWhilePending(const char* operation) const;
 
     std::vector<RefPtr<Scene>> stack_;
     RefPtr<Scene> running_;
@@ -107,6 +118,7 @@ private:
     bool animating_ = true;
     bool displayStats_ = false;
     bool ended_ = false;
+    bool switchPending_ = false;
     uint64_t frames_ = 0;
     FrameCost lastFrameCost_;
 
@@ -115,6 +127,7 @@ private:
     EventDispatcher events_;
     TextureCache textures_;
     RandomSource random_;
+    RandomSource cosmeticRandom_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<AudioPlayer> audio_;

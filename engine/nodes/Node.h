@@ -122,7 +122,9 @@ public:
     virtual void onExit();
     bool isRunning() const { return running_; }
     // Stops everything the subtree has going; called when a node leaves for good.
-    void cleanup();
+    // Overrides also drop what the node holds of other nodes, so no cycle
+    // outlives the scene.
+    virtual void cleanup();
 
     // --- drawing -------------------------------------------------------------
     void visit(Renderer& renderer, const AffineTransform& parentToWorld);

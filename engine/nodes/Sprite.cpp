@@ -42,9 +42,19 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 void Sprite::setTexture(const std::string& file) {
-    setTexture(Director::instance().textureCache().get(file));
+    Texture* texture = Director::instance().textureCache().get(file);
+    // A missing picture (the cache has warned) draws nothing but keeps the
+    // sprite's size, so what was laid out around it stays in place.
+    if (!texture) {
+        texture_ = nullptr;
+        fileName_ = file;
+        fromFile_ = false;
+        released_ = false;
+        return;
+    }
+    setTexture(texture);
     fileName_ = file;
-    fromFile_ = texture_ != nullptr;
+    fromFile_ = true;
 }
 
 void Sprite::onEnter() {

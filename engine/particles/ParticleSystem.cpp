@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -65,6 +66,17 @@ bool ParticleSystem::init(const std::string& file) {
         return false;
     }
     description_ = std::move(*description);
+    // A lifespan of 0 (an infinite rate) or a huge count would spend whole
+    // frames on particles.
+    if (description_.maxParticles > kMaxParticles ||
+        !(description_.emissionRate <= kMaxEmissionRate)) {
+        log::warn("particle description \"" + file + "\" asks for more than a frame can draw; " +
+                  "limited to " + std::to_string(kMaxParticles) + " particles, " +
+                  std::to_string(static_cast<int>(kMaxEmissionRate)) + " a second");
+        description_.maxParticles = std::min(description_.maxParticles, kMaxParticles);
+        if (!(description_.emissionRate <= kMaxEmissionRate))
+            description_.emissionRate = kMaxEmissionRate;
+    }
     blend_ = description_.blend;
     if (blend_.src == BlendFunc::kOne) blend_.src = BlendFunc::kSrcAlpha;
     setPosition(description_.sourcePosition);
@@ -125,7 +137,7 @@ void ParticleSystem::emit(float dt) {
 
 void ParticleSystem::spawn() {
     const ParticleDescription& d = description_;
-    Variation vary(Director::instance().random());
+    Variation vary(Director::instance().cosmeticRandom());
     Particle p;
     p.timeToLive = std::max(0.0f, vary(d.life, d.lifeVariance));
     const float perLife = p.timeToLive > 0 ? 1.0f / p.timeToLive : 0.0f;

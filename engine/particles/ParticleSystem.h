@@ -35,9 +35,15 @@ struct Particle {
 // the emitter; it updates once a frame while it is part of the running scene
 // (so it pauses with its node) and draws each particle as one quad with the
 // description's texture and blend function. Variances draw from the
-// director's random source, so a seeded source repeats a run exactly.
+// director's cosmetic random source, so a seeded source repeats a run
+// exactly and the game's own choices do not depend on the effects.
 class ParticleSystem : public Node {
 public:
+    // What one emitter may ask of a frame: living particles, and births per
+    // second. A description asking more is clamped, with a warning.
+    static constexpr int kMaxParticles = 2000;
+    static constexpr float kMaxEmissionRate = 6000;
+
     // `file` is an asset name found through the texture cache's search paths,
     // or an absolute path. Null, with one warning naming the file, when the
     // description is missing or malformed.

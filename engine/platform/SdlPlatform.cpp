@@ -79,8 +79,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformConfig& config, std
 
 SdlPlatform::SdlPlatform(const PlatformConfig& config)
     : config_(config),
-      width_(static_cast<int>(std::lround(config.windowSize.width))),
-      height_(static_cast<int>(std::lround(config.windowSize.height))) {}
+      width_(static_cast<int>(std::lround(portraitFrame(config.windowSize).width))),
+      height_(static_cast<int>(std::lround(portraitFrame(config.windowSize).height))),
+      windowWidth_(static_cast<int>(std::lround(config.windowSize.width))),
+      windowHeight_(static_cast<int>(std::lround(config.windowSize.height))) {}
 
 SdlPlatform::~SdlPlatform() {
     Director& director = Director::instance();
@@ -115,7 +117,7 @@ bool SdlPlatform::openWindow(std::string& error) {
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
                          (config_.headless ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+                               SDL_WINDOWPOS_CENTERED, windowWidth_, windowHeight_, flags);
     if (!window_) {
         error = SDL_GetError();
         return false;
@@ -127,17 +129,17 @@ bool SdlPlatform::openWindow(std::string& error) {
     return true;
 }
 
-// A portrait window taller than the screen is shrunk; the game keeps drawing
-// at the requested size and present() scales the frame down.
+// A window larger than the screen is shrunk; the game keeps drawing at its
+// frame size and present() scales the frame down.
 void SdlPlatform::fitWindowToScreen() {
-    SDL_Rect usable{0, 0, width_, height_};
+    SDL_Rect usable{0, 0, windowWidth_, windowHeight_};
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) return;
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
     const Size fitted = fitWindow(
-        {static_cast<float>(width_), static_cast<float>(height_)},
+        {static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)},
         {static_cast<float>(usable.w - left - right), static_cast<float>(usable.h - top - bottom)});
     SDL_SetWindowSize(window_, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);

@@ -18,11 +18,12 @@ namespace gl {
 class GlFramebuffer;
 }
 
-// SDL2 window with an OpenGL ES 3 (else 2) context. A window that shows the
-// frame at its own size is drawn into straight; otherwise frames are drawn
-// into an offscreen framebuffer of the requested size, which present() blits
-// (GLES 2: draws) scaled into the window. Headless runs use SDL's offscreen
-// driver and dummy audio, and keep the frame offscreen.
+// SDL2 window with an OpenGL ES 3 (else 2) context. The game draws at the
+// portrait frame for the requested size. A window that shows that frame at
+// its own size is drawn into straight; otherwise frames are drawn into an
+// offscreen framebuffer, which present() blits (GLES 2: draws) scaled into
+// the window, centred with bars where the shapes differ. Headless runs use
+// SDL's offscreen driver and dummy audio, and keep the frame offscreen.
 class SdlPlatform : public Platform {
 public:
     // Null with the reason in `error` when something cannot be made.
@@ -59,7 +60,8 @@ private:
     uint32_t frameFramebuffer() const;
 
     PlatformConfig config_;
-    int width_ = 0, height_ = 0;  // the requested pixels
+    int width_ = 0, height_ = 0;              // the game's frame: portraitFrame(window)
+    int windowWidth_ = 0, windowHeight_ = 0;  // the requested window
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -19,6 +19,12 @@ Letterbox fitPicture(Size picture, Size frame) {
     return {(frame.width - width) / 2, (frame.height - height) / 2, width, height};
 }
 
+Size portraitFrame(Size window) {
+    if (window.width <= 0 || window.height <= 0) return window;
+    const float widest = std::max(1.0f, std::floor(window.height * kWidestAspect));
+    return {std::min(window.width, widest), window.height};
+}
+
 Size fitWindow(Size requested, Size available) {
     if (requested.width <= 0 || requested.height <= 0) return requested;
     const float scale =

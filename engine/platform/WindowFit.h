@@ -16,6 +16,13 @@ struct Letterbox {
 
 Letterbox fitPicture(Size picture, Size frame);
 
+// The widest shape the game is made for: 3 wide to 4 high.
+inline constexpr float kWidestAspect = 3.0f / 4.0f;
+// The game's frame for a window: the window itself when it is portrait
+// enough, else the widest frame of the window's height (whole pixels), shown
+// centred with bars at the sides. Never landscape, so never squashed.
+Size portraitFrame(Size window);
+
 // A window of `requested` size on a screen area of `available`: the same size
 // when it fits, else scaled down to fit with its aspect kept (whole pixels).
 Size fitWindow(Size requested, Size available);

@@ -10,9 +10,11 @@
 namespace eng {
 namespace {
 
-// Larger than any texture a GL ES device takes; a header claiming more is
-// corrupt or hostile and must not make us allocate gigabytes.
-constexpr png_uint_32 kMaxSide = 16384;
+// No scene shows a picture larger than the largest window (4096 pixels a
+// side), so that bounds what a header may claim (64 MB of pixels) before
+// anything is allocated; more is corrupt or hostile.
+constexpr png_uint_32 kMaxSide = 4096;
+constexpr std::size_t kMaxBytes = std::size_t{kMaxSide} * kMaxSide * 4;
 
 }  // namespace
 
@@ -23,11 +25,11 @@ Image decodePng(const std::string& path) {
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
-    if (png.width > kMaxSide || png.height > kMaxSide) {
+    png.format = PNG_FORMAT_RGBA;
+    if (png.width > kMaxSide || png.height > kMaxSide || PNG_IMAGE_SIZE(png) > kMaxBytes) {
         png_image_free(&png);
         return {};
     }
-    png.format = PNG_FORMAT_RGBA;
     Image image;
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);

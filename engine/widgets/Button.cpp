@@ -21,7 +21,7 @@ Button* Button::create(const std::string& normal, const std::string& pressed,
 
 bool Button::init(const std::string& normal, const std::string& pressed,
                   const std::string& disabled) {
-    if (!initPicture(normal)) return false;
+    if (!initPicture(normal, {pressed, disabled})) return false;
     pressedFile_ = pressed;
     disabledFile_ = disabled;
     listener_ = createWidgetListener(
@@ -34,6 +34,13 @@ bool Button::init(const std::string& normal, const std::string& pressed,
 void Button::onEnter() {
     listenOn(*listener_, *this);
     Node::onEnter();
+}
+
+void Button::cleanup() {
+    interceptor_.reset();
+    tracking_ = false;
+    held_ = false;
+    PictureNode::cleanup();
 }
 
 void Button::setSwallowTouches(bool swallow) {

@@ -49,6 +49,9 @@ public:
     void setSwallowTouches(bool swallow);
 
     void onEnter() override;
+    // Also forgets the touch in progress: the scroll view it holds encloses
+    // the button, and the touch's end may never come.
+    void cleanup() override;
 
 private:
     bool touchBegan(Touch* touch);

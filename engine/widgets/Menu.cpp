@@ -15,7 +15,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
 
 bool MenuItemImage::init(const std::string& normal, const std::string& selected,
                          Callback callback) {
-    if (!initPicture(normal)) return false;
+    if (!initPicture(normal, {selected})) return false;
     selectedFile_ = selected;
     callback_ = std::move(callback);
     return true;

@@ -1,14 +1,22 @@
 #include "engine/widgets/PictureNode.h"
 
+#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 
-bool PictureNode::initPicture(const std::string& normalFile) {
+bool PictureNode::initPicture(const std::string& normalFile,
+                              std::initializer_list<std::string> others) {
     normalFile_ = normalFile;
     picture_ = Sprite::create(normalFile);
     if (!picture_) return false;
-    const Size size = picture_->getContentSize();
+    Size size = picture_->getContentSize();
+    for (auto other = others.begin(); size == Size() && other != others.end(); ++other)
+        if (!other->empty())
+            if (const Texture* texture = Director::instance().textureCache().get(*other))
+                size = texture->pixelSize();
+    picture_->setContentSize(size);
     setAnchorPoint({0.5f, 0.5f});
     setContentSize(size);
     picture_->setPosition(size.width / 2, size.height / 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/nodes/Node.h"
@@ -20,7 +21,9 @@ public:
     void setOpacity(uint8_t opacity) override;
 
 protected:
-    bool initPicture(const std::string& normalFile);
+    // Without the normal picture the node takes the size of the first of
+    // `others` that loads, so a control stays tappable.
+    bool initPicture(const std::string& normalFile, std::initializer_list<std::string> others = {});
     // Shows `file` (the normal picture when empty), tinted and scaled.
     void showState(const std::string& file, Color3B tint, float scale);
 

@@ -28,29 +28,45 @@ protected:
     Scene* root_ = nullptr;
 };
 
-TEST_F(DirectorTest, TwoPushesBeforeAFrameStackBothAndRunTheSecond) {
-    Scene* first = Scene::create();
-    Scene* second = Scene::create();
-    director().pushScene(first);
-    director().pushScene(second);
-    ASSERT_EQ(director().getStackDepth(), 3u);
-    EXPECT_EQ(director().getSceneAt(1), first);
-    EXPECT_EQ(director().getSceneAt(2), second);
-    EXPECT_EQ(director().getRunningScene(), root_)
-        << "the running scene switches on the next frame";
-    EXPECT_TRUE(root_->isRunning());
+// Taps that land in one frame must not stack several scenes: the first switch
+// takes effect, later ones in the same frame are refused (and their scenes go).
+TEST_F(DirectorTest, OnlyTheFirstSwitchOfAFrameTakesEffect) {
+    struct Case {
+        const char* name;
+        void (*first)(Director&);
+    };
+    const Case cases[] = {
+        {"push", [](Director& d) { d.pushScene(CountedScene::create()); }},
+        {"replace", [](Director& d) { d.replaceScene(CountedScene::create()); }},
+        {"pop", [](Director& d) { d.popScene(); }},
+        {"pop to root", [](Director& d) { d.popToRootScene(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director().popToRootScene();
+        app_.stepFrames(1);
+        director().pushScene(Scene::create());
+        app_.stepFrames(1);
+        ASSERT_EQ(director().getStackDepth(), 2u);
+        const int scenesBefore = CountedScene::alive;
 
-    app_.stepFrames(1);
-    EXPECT_EQ(director().getRunningScene(), second);
-    EXPECT_TRUE(second->isRunning());
-    EXPECT_FALSE(first->isRunning());
-    EXPECT_FALSE(root_->isRunning());
+        c.first(director());
+        const std::size_t depth = director().getStackDepth();
+        Scene* const top = director().getSceneAt(depth - 1);
+        for (int tap = 0; tap < 3; ++tap) director().pushScene(CountedScene::create());
+        director().replaceScene(CountedScene::create());
+        director().popScene();
+        director().popToRootScene();
+        EXPECT_EQ(director().getStackDepth(), depth);
+        EXPECT_EQ(director().getSceneAt(depth - 1), top);
 
-    director().popScene();
-    EXPECT_EQ(director().getRunningScene(), second);
-    app_.stepFrames(1);
-    EXPECT_EQ(director().getRunningScene(), first);
-    EXPECT_TRUE(first->isRunning());
+        app_.stepFrames(1);
+        EXPECT_EQ(director().getRunningScene(), top);
+        EXPECT_LE(CountedScene::alive, scenesBefore + 1) << "refused scenes are released";
+        director().pushScene(Scene::create());
+        EXPECT_EQ(director().getStackDepth(), depth + 1) << "the next frame switches again";
+        app_.stepFrames(1);
+    }
 }
 
 TEST_F(DirectorTest, ReplacedScenesAreReleasedWithTheirNodes) {
@@ -64,13 +80,6 @@ TEST_F(DirectorTest, ReplacedScenesAreReleasedWithTheirNodes) {
     EXPECT_EQ(director().getRunningScene(), next);
     EXPECT_EQ(CountedScene::alive, 1);
     EXPECT_EQ(CountedNode::alive, 0);
-
-    // A scene replaced before it ever ran goes as well.
-    director().pushScene(CountedScene::create());
-    director().replaceScene(Scene::create());
-    app_.stepFrames(1);
-    EXPECT_EQ(CountedScene::alive, 1);
-    EXPECT_EQ(director().getStackDepth(), 2u);
 }
 
 TEST_F(DirectorTest, PopToRootReleasesEveryPoppedSceneAndResumesTheRoot) {

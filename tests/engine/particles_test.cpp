@@ -256,6 +256,38 @@ TEST_F(ParticlesTest, RejectsMissingAndMalformedDescriptionsWithOneWarning) {
     EXPECT_NE(log.lines[0].find("no_such_effect.plist"), std::string::npos);
 }
 
+// Descriptions the parser accepts but no frame can carry: the count and the
+// rate the system runs with are clamped, with one warning.
+TEST_F(ParticlesTest, ClampsWhatAFrameCannotCarryWithOneWarning) {
+    const std::pair<const char*, Plist> cases[] = {
+        {"lifespan 0 refills every slot each frame", steadyEffect()
+                                                         .set("maxParticles", 100000)
+                                                         .set("particleLifespan", 0)
+                                                         .erase("emissionRate")},
+        {"a huge rate", steadyEffect().set("maxParticles", 100000).set("emissionRate", 1e6)},
+        {"a huge count", steadyEffect().set("maxParticles", 100000).set("emissionRate", 100)},
+    };
+    const double perFrame = ParticleSystem::kMaxEmissionRate * static_cast<double>(kFrame);
+    for (const auto& [name, plist] : cases) {
+        SCOPED_TRACE(name);
+        const WarningLog log;
+        ParticleSystem* system = start(plist);
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_LE(system->description().maxParticles, ParticleSystem::kMaxParticles);
+        EXPECT_LE(system->description().emissionRate, ParticleSystem::kMaxEmissionRate);
+        app_.stepFrames(1);
+        EXPECT_LE(static_cast<double>(system->getParticleCount()), perFrame + 1);
+        app_.stepSeconds(3);
+        EXPECT_LE(system->getParticleCount(),
+                  static_cast<std::size_t>(ParticleSystem::kMaxParticles));
+        system->removeFromParent();
+    }
+    const WarningLog log;
+    ASSERT_NE(start(steadyEffect().set("maxParticles", 140).set("emissionRate", 400)), nullptr);
+    EXPECT_TRUE(log.lines.empty()) << "the game's own sizes are left alone";
+}
+
 TEST_F(ParticlesTest, FindsItsPicture) {
     Texture* registered = Texture::createWithImage({1, 1, {255, 255, 255, 255}}, "star.png");
     app_.director().textureCache().add("star.png", registered);
@@ -320,7 +352,7 @@ TEST_F(ParticlesTest, SameSeedRepeatsARunAndAnotherSeedDoesNot) {
                            .set("radialAccelVariance", 30)
                            .set("tangentialAccelVariance", 30);
     auto positionsAfterRun = [&](uint32_t seed) {
-        app_.director().random().seed(seed);
+        app_.director().seedRandom(seed);
         ParticleSystem* system = start(busy);
         app_.stepFrames(45);
         std::vector<float> coordinates;
@@ -335,6 +367,13 @@ TEST_F(ParticlesTest, SameSeedRepeatsARunAndAnotherSeedDoesNot) {
     EXPECT_EQ(first.size(), 2u * 40u);
     EXPECT_EQ(positionsAfterRun(7), first);
     EXPECT_NE(positionsAfterRun(8), first);
+
+    // Particles draw from their own stream: the game's choices (the shadow
+    // game's stage order) stay the same whatever the effects do.
+    app_.director().seedRandom(7);
+    ASSERT_NE(start(busy), nullptr);
+    app_.stepFrames(45);
+    EXPECT_EQ(app_.director().random().next(), RandomSource(7).next());
 }
 
 TEST_F(ParticlesTest, GravityModeMotion) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +127,28 @@ TEST_F(FileSettingsStoreTest, UnwritableFolderKeepsValuesInMemoryAndWarnsOnce) {
     EXPECT_TRUE(store.getBool("All_Sound"));
     ASSERT_EQ(log_.lines.size(), 1u);
     EXPECT_NE(log_.lines[0].find("cannot write"), std::string::npos);
+}
+
+// A settings file that is not a regular file is never read: a FIFO would
+// block start-up until someone writes to it. The store starts from defaults
+// with one warning, and its first write puts a real file in the FIFO's place.
+TEST_F(FileSettingsStoreTest, AFifoInPlaceOfTheFileIsNotReadAndGetsReplaced) {
+    ASSERT_EQ(::mkfifo(settingsFile().c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);  // a store that blocks is killed, and the test fails
+        FileSettingsStore store(folder_.path().string());
+        const bool fine = log_.lines.size() == 1 && !store.contains("BG_Sound");
+        store.setInteger("All_Sound", 1);
+        ::_exit(fine ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the store blocked on the FIFO";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_regular_file(settingsFile()));
+    EXPECT_EQ(FileSettingsStore(folder_.path().string()).getInteger("All_Sound"), 1);
 }
 
 // A writer that is killed at random moments must always leave a file holding

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,12 +8,15 @@
 
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
+#include "tests/engine/Counted.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/WarningLog.h"
 
 using namespace eng;
 using Event = Button::TouchEventType;
@@ -256,6 +260,29 @@ TEST_F(ButtonTest, ButtonAddedAgainStillHearsTouches) {
     app_.stepFrames(1);
     app_.tap(centre());
     EXPECT_EQ(events_, (std::vector{Event::Began, Event::Ended}));
+}
+
+// A missing picture is a warning, not an invisible control: a button takes
+// its size from the other pictures it names, and a sprite that changes to a
+// missing picture keeps its size.
+TEST_F(WidgetTest, AMissingPictureKeepsTheKnownSize) {
+    const testing_support::WarningLog log;
+    Button* button = Button::create("no-such-picture", "thumb_down");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getContentSize(), Size(100, 60));
+    button->setPosition(320, 568);
+    scene_->addChild(button);
+    std::vector<Event> events;
+    logEvents(button, events);
+    app_.stepFrames(1);
+    app_.tap(testing_support::HeadlessApp::viewOf(button));
+    EXPECT_EQ(events, (std::vector{Event::Began, Event::Ended}));
+
+    Sprite* sprite = Sprite::create("thumb");
+    sprite->setTexture("no-such-picture");
+    EXPECT_EQ(sprite->getContentSize(), Size(100, 60));
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u) << "one warning per missing name";
 }
 
 // --- Menu ----------------------------------------------------------------------------
@@ -506,6 +533,37 @@ TEST_F(ScrollViewTest, DragStartedOnAButtonScrollsAndCancelsIt) {
     EXPECT_GE(y(), kTop + 80);
     app_.stepSeconds(2.0);
     EXPECT_EQ(events_[3].size(), 3u);
+}
+
+// A finger still down on a button when its list goes for good: the button's
+// hold on the enclosing view must not keep the two alive.
+TEST_F(ScrollViewTest, AListLeftWithAFingerOnAButtonIsFreed) {
+    const std::vector<std::pair<const char*, std::function<void()>>> leaves{
+        {"the scene is replaced", [this] { app_.director().replaceScene(Scene::create()); }},
+        {"the view is removed", [this] { view_->removeFromParent(); }},
+    };
+    for (const auto& [how, leave] : leaves) {
+        SCOPED_TRACE(how);
+        if (app_.director().getRunningScene() != scene_) {
+            scene_ = Scene::create();
+            app_.director().replaceScene(scene_);
+        }
+        view_ = ScrollView::create();
+        view_->setContentSize({600, 400});
+        Button* button = Button::create("thumb");
+        button->setPosition(300, 200);
+        view_->getInnerContainer()->addChild(button);
+        view_->getInnerContainer()->addChild(engine_test::CountedNode::create());
+        scene_->addChild(view_);
+        app_.stepFrames(1);
+        ASSERT_EQ(engine_test::CountedNode::alive, 1);
+
+        app_.press(at(button));
+        leave();
+        app_.stepFrames(2);
+        EXPECT_EQ(engine_test::CountedNode::alive, 0);
+        app_.release({0, 0});
+    }
 }
 
 TEST_F(ScrollViewTest, DrawingIsClippedToTheViewInWorldSpace) {

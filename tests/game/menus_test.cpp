@@ -343,6 +343,18 @@ TEST_F(LevelScreenTest, OnlyATouchThatEndsOnAButtonOpensIt) {
     EXPECT_EQ(Level_Index, 3);
 }
 
+// Taps that all land before the next frame open one scene, not one each.
+TEST_F(LevelScreenTest, SeveralTapsInOneFrameOpenOneScene) {
+    show(true);
+    for (int entry : {1, 2, 3}) {
+        game.press(HeadlessApp::viewOf(button(entry)));
+        game.release(HeadlessApp::viewOf(button(entry)));
+    }
+    game.stepFrames(1);
+    EXPECT_EQ(game.stackDepth(), 2u);
+    EXPECT_EQ(runningName(), "CollectToolScreen");
+}
+
 TEST_F(LevelScreenTest, BackButtonAndBackKeyReturnToTheMainMenu) {
     show(false);  // the layer's own touches are off during the first glide
     ASSERT_FALSE(list->touchListener->isEnabled());

@@ -49,6 +49,15 @@ TEST(InputScript, AMalformedLineIsReportedByItsNumber) {
     }
 }
 
+// A hostile line must not come back whole in the message.
+TEST(InputScript, TheMessageQuotesOnlyTheStartOfALongToken) {
+    const std::string token(1 << 20, 'z');
+    const InputScript script = parse("1 back " + token + "\n");
+    EXPECT_EQ(script.badLine, 1u);
+    EXPECT_NE(script.error.find("zzzz"), std::string::npos) << script.error;
+    EXPECT_LT(script.error.size(), 120u);
+}
+
 // A recording replays the back key as one press and release, so only the
 // release is kept; a cancelled touch is not written either.
 TEST(InputScript, RecordsTheTouchPhasesAndTheBackKeyOnce) {

@@ -64,17 +64,17 @@ TEST_F(Navigation, EveryOperationPurgesTheCacheAndPushesItsSceneOnTop) {
     }
 }
 
-TEST_F(Navigation, TwoOperationsBeforeAFramePushTwoScenes) {
+TEST_F(Navigation, TwoOperationsBeforeAFrameOpenOnlyTheFirst) {
     SceneManager::OnFridgeCleaning();
     SceneManager::OnKitchenCleaning();
-    EXPECT_EQ(game.stackDepth(), 3u);
+    EXPECT_EQ(game.stackDepth(), 2u);
     game.stepFrames(1);
-    EXPECT_EQ(sceneLayerName(game.runningScene()), "KitchenCleaning");
-    EXPECT_EQ(sceneLayerName(game.director().getSceneAt(1)), "FridgeCleaning");
+    EXPECT_EQ(sceneLayerName(game.runningScene()), "FridgeCleaning");
 }
 
 TEST_F(Navigation, ReplaceOrRunReplacesTheTopSceneAndKeepsTheDepth) {
     SceneManager::OnCollectToolScreen();
+    game.stepFrames(1);
     SceneManager::ReplaceOrRun([] { return StandIn::createScene("MainMenu"); });
     EXPECT_EQ(game.stackDepth(), 2u);
     EXPECT_EQ(topName(), "MainMenu");
@@ -118,6 +118,7 @@ TEST(ReplaceOrRun, RefusesASceneWhoseLayerFailed) {
 
 TEST_F(Navigation, GoingBackOnlyAsksTheHostUntilItCallsMyCppFunction) {
     SceneManager::OnCollectToolScreen();
+    game.stepFrames(1);
     SceneManager::OnMatchAndShadow();
     game.stepFrames(1);
     eng::Scene* root = game.director().getSceneAt(0);

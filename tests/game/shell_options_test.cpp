@@ -45,6 +45,9 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
         {{"--size", "640"}, "WIDTHxHEIGHT"},
         {{"--size", "0x10"}, "WIDTHxHEIGHT"},
         {{"--size", "64x-1"}, "WIDTHxHEIGHT"},
+        {{"--size", "16384x16384"}, "at most 4096x4096"},
+        {{"--size", "640x4097"}, "at most 4096x4096"},
+        {{"--size", "99999999999x10"}, "WIDTHxHEIGHT"},
         {{"--seed", "4294967296"}, "--seed"},
         {{"--start", "moon"}, "collect-tools"},
         {{"--start", "baby", "--food-index", "6"}, "100 burger"},
@@ -60,6 +63,12 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
         EXPECT_FALSE(parsed.options) << bad.args.front();
         EXPECT_NE(parsed.error.find(bad.inMessage), std::string::npos) << "got: " << parsed.error;
     }
+}
+
+TEST(Options, TheLargestWindowIsAccepted) {
+    const ParsedOptions parsed = parseOptions({"--size", "4096x4096"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->windowSize, eng::Size(4096, 4096));
 }
 
 TEST(Options, DefaultsOpenAWindowOnTheMainMenu) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/Files.h"
+#include "engine/render/PngCodec.h"
 #include "tests/support/TempFolder.h"
 
 #ifndef KITCHEN_PROGRAM
@@ -34,11 +35,9 @@ struct Outcome {
 // arguments bring their own.
 class Program : public ::testing::Test {
 protected:
-    Outcome run(const std::string& args) {
-        // In sanitizer builds: Mesa's software GL driver loses a block per
-        // context, which LeakSanitizer would report as the program's own.
-        const std::string command =
-            "ASAN_OPTIONS=detect_leaks=0 " + std::string(KITCHEN_PROGRAM) + " " + args + " 2>&1";
+    Outcome run(const std::string& args, const std::string& wrapper = {}) {
+        // In sanitizer builds the leak checker runs too: a leak is a failure.
+        const std::string command = wrapper + KITCHEN_PROGRAM + " " + args + " 2>&1";
         Outcome result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
@@ -127,6 +126,65 @@ TEST_F(Program, AMalformedReplayLineStopsBeforeTheFirstFrameWithItsNumber) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("input.txt:4:"), std::string::npos) << bad.output;
     EXPECT_FALSE(fs::exists(folder.file("t.jsonl"))) << "the game started";
+}
+
+// A missing or empty asset folder would give a black game: it is an error.
+TEST_F(Program, MissingArtStopsBeforeTheGameStarts) {
+    fs::create_directories(folder.file("empty"));
+    write("empty/readme.txt", "no pictures here\n");
+    const std::pair<std::string, const char*> cases[] = {
+        {folder.file("nowhere"), "is missing"},
+        {folder.file("empty"), "no game pictures"},
+        {folder.file("empty/readme.txt"), "is missing"},
+    };
+    for (const auto& [assets, message] : cases) {
+        const Outcome bad =
+            run("--headless --frames 5 --data " + folder.file("data") + " --assets " + assets);
+        EXPECT_EQ(bad.exitCode, 2) << assets;
+        EXPECT_NE(bad.output.find(message), std::string::npos) << bad.output;
+    }
+}
+
+// Input at time 0 reaches the first scene: a tap on the main menu's play
+// button opens the level list.
+TEST_F(Program, AReplayedTapAtTimeZeroReachesTheFirstScene) {
+    write("input.txt", "0 down 320 531\n0 up 320 531\n");
+    const Outcome replay =
+        run("--headless --frames 200 --data " + folder.file("data") + " --trace " +
+            folder.file("t.jsonl") + " --replay " + folder.file("input.txt"));
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    std::vector<std::string> layers;
+    for (const json& line : only(trace("t.jsonl"), "scene")) layers.push_back(line.at("layer"));
+    EXPECT_EQ(layers, (std::vector<std::string>{"MainMenu", "LevelScreen"}));
+}
+
+// Without --frames a replay stops by itself a few seconds after its last
+// event. (`timeout` only turns a run that never stops into a failure.)
+TEST_F(Program, AReplayWithoutFramesStopsAfterItsLastEvent) {
+    write("input.txt", "1.5 down 10 10\n1.6 up 10 10\n");
+    const Outcome replay = run("--headless --data " + folder.file("data") + " --trace " +
+                                   folder.file("t.jsonl") + " --replay " + folder.file("input.txt"),
+                               "timeout 120 ");
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+}
+
+// A window wider than 3:4 shows the game as a centred portrait frame: the
+// game draws (and the screenshot holds) the widest frame of the window's
+// height, whatever the window's shape.
+TEST_F(Program, AWideWindowGetsAPortraitFrame) {
+    const std::pair<const char*, eng::Size> cases[] = {
+        {"1920x1136", {852, 1136}}, {"2000x500", {375, 500}}, {"600x1136", {600, 1136}}};
+    for (const auto& [size, frame] : cases) {
+        const std::string shot = folder.file(std::string(size) + ".png");
+        const Outcome played =
+            run("--headless --frames 3 --start match-shadow --size " + std::string(size) +
+                " --data " + folder.file("data") + " --screenshot " + shot);
+        ASSERT_EQ(played.exitCode, 0) << played.output;
+        const eng::Image picture = eng::decodePng(shot);
+        EXPECT_EQ(eng::Size(static_cast<float>(picture.width), static_cast<float>(picture.height)),
+                  frame)
+            << size;
+    }
 }
 
 // The back key of a play scene asks the host to go back, and the desktop host
@@ -223,19 +281,21 @@ TEST_F(Program, StatsListEveryReachedSceneWithItsFramesAndSwitch) {
         rows.emplace_back(std::istream_iterator<std::string>(words),
                           std::istream_iterator<std::string>());
     }
-    ASSERT_GE(rows.size(), 6u);
+    ASSERT_GE(rows.size(), 7u);
     EXPECT_EQ(rows[0].at(0), "scene");
-    // Frame 0 draws the main menu; frame 1 switches to the tools scene.
-    ASSERT_EQ(rows[1].size(), 10u);
-    EXPECT_EQ(rows[1][0], "MainMenu");
-    EXPECT_EQ(rows[1][1], "1");
-    ASSERT_EQ(rows[2].size(), 10u);
-    EXPECT_EQ(rows[2][0], "CollectToolScreen");
-    EXPECT_EQ(rows[2][1], "11");
-    EXPECT_EQ(rows[2][8].substr(0, 2), "1/");
-    EXPECT_NE(std::stoi(rows[2][4]), 0) << "draw calls";
+    // Frame 0 draws the main menu; frame 1 opens the level list and frame 2,
+    // one switch a frame, the tools scene on top of it.
+    const std::vector<std::pair<std::string, std::string>> reached = {
+        {"MainMenu", "1"}, {"LevelScreen", "1"}, {"CollectToolScreen", "10"}};
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        ASSERT_EQ(rows[i + 1].size(), 10u);
+        EXPECT_EQ(rows[i + 1][0], reached[i].first);
+        EXPECT_EQ(rows[i + 1][1], reached[i].second) << reached[i].first;
+    }
+    EXPECT_EQ(rows[3][8].substr(0, 2), "1/");
+    EXPECT_NE(std::stoi(rows[3][4]), 0) << "draw calls";
     for (const char* summary : {"heaviest", "start-up", "exit"}) {
-        const bool found = std::any_of(rows.begin() + 3, rows.end(), [&](const auto& row) {
+        const bool found = std::any_of(rows.begin() + 4, rows.end(), [&](const auto& row) {
             return !row.empty() && row[0] == summary;
         });
         EXPECT_TRUE(found) << summary;

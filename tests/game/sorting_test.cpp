@@ -282,6 +282,7 @@ TEST_P(CollectTools, BackButtonAsksTheHostAtEveryStep) {
     for (const auto& [name, reach] : steps) {
         SCOPED_TRACE(name);
         game.director().popToRootScene();
+        game.stepFrames(1);
         SceneManager::OnCollectToolScreen();
         game.stepFrames(2);
         screen = game.runningLayer<CollectToolScreen>();
@@ -291,6 +292,7 @@ TEST_P(CollectTools, BackButtonAsksTheHostAtEveryStep) {
     }
     // While a placed tool settles the touch is off; the back key still works.
     game.director().popToRootScene();
+    game.stepFrames(1);
     SceneManager::OnCollectToolScreen();
     game.stepFrames(2);
     screen = game.runningLayer<CollectToolScreen>();

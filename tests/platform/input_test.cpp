@@ -267,6 +267,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowFitting,
                                            FitCase{{640, 1136}, {500, 2000}, {500, 887}},
                                            FitCase{{1080, 1920}, {1080, 1920}, {1080, 1920}}));
 
+// The game never gets a landscape or over-wide frame, which would squash or
+// mirror its layout; portrait windows keep their own size.
+TEST(PortraitFrame, IsNeverWiderThanThreeToFour) {
+    const std::pair<Size, Size> cases[] = {{{640, 1136}, {640, 1136}},
+                                           {{1536, 2048}, {1536, 2048}},
+                                           {{1920, 1136}, {852, 1136}},
+                                           {{2000, 500}, {375, 500}},
+                                           {{1, 1}, {1, 1}},
+                                           {{100, 1}, {1, 1}},
+                                           {{4096, 4096}, {3072, 4096}}};
+    for (const auto& [window, frame] : cases)
+        EXPECT_EQ(portraitFrame(window), frame) << window.width << "x" << window.height;
+}
+
 TEST(Letterbox, CentresThePictureAndMapsPointsBack) {
     const Letterbox tall = fitPicture({640, 1136}, {1280, 1136});  // bars left and right
     EXPECT_FLOAT_EQ(tall.x, 320);

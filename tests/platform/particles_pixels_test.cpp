@@ -41,7 +41,7 @@ class ParticlePixels : public gltest::GlSceneTest {
 protected:
     // The frame after `frames` frames of a fountain started with `seed`.
     Image runFountain(uint32_t seed, int frames) {
-        director().random().seed(seed);
+        director().seedRandom(seed);
         ParticleSystem* system = ParticleSystem::create(file_);
         EXPECT_TRUE(system);
         if (!system) return {};

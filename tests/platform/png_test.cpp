@@ -33,9 +33,9 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 struct BadFileCase {
     const char* name;
     // Bytes written for the picture: none (missing file), a cut-off PNG,
-    // something that is no PNG at all, or a valid PNG whose header claims
-    // 100000 x 100000 pixels.
-    enum Kind { Missing, Truncated, Garbage, Oversized } kind;
+    // something that is no PNG at all, a valid PNG whose header claims
+    // 100000 x 100000 pixels, or a whole valid PNG wider than any window.
+    enum Kind { Missing, Truncated, Garbage, Oversized, TooWide } kind;
 };
 
 // The same PNG with another size in its header (and a matching checksum).
@@ -94,7 +94,10 @@ TEST_P(BadPicture, GivesASpriteWithoutSizeAndOneWarning) {
     Director& director = Director::instance();
     director.reset();
     testing_support::TempFolder dir;
-    if (c.kind != BadFileCase::Missing) {
+    if (c.kind == BadFileCase::TooWide) {
+        ASSERT_TRUE(encodePng(gradient(4097, 2), dir.file(c.name)));
+        EXPECT_TRUE(decodePng(dir.file(c.name)).empty());
+    } else if (c.kind != BadFileCase::Missing) {
         ASSERT_TRUE(encodePng(gradient(64, 64), dir.file("good.png")));
         const std::string bytes = files::readFile(dir.file("good.png")).value_or("");
         writeBytes(dir.file(c.name), badBytes(bytes, c.kind));
@@ -118,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadPicture,
                          ::testing::Values(BadFileCase{"missing.png", BadFileCase::Missing},
                                            BadFileCase{"truncated.png", BadFileCase::Truncated},
                                            BadFileCase{"garbage.png", BadFileCase::Garbage},
-                                           BadFileCase{"oversized.png", BadFileCase::Oversized}));
+                                           BadFileCase{"oversized.png", BadFileCase::Oversized},
+                                           BadFileCase{"too-wide.png", BadFileCase::TooWide}));
 
 TEST(PngCodec, PicturesFromFilesGetTheirRealSizeWithoutGl) {
     Director& director = Director::instance();
