@@ -9,10 +9,12 @@
 #include "scenes/cleaning/KitchenCleaning.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
+#include "scenes/cooking/Eat_FoodScreen.h"
 #include "scenes/cooking/FruitCuttingScreen.h"
 #include "scenes/cooking/VegCuttingScreen.h"
 #include "scenes/feeding/Eat_FoodScreenBaby.h"
 #include "scenes/play/Drawing_Screen.h"
+#include "scenes/play/Fruit_TapingGame.h"
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 
@@ -53,13 +55,13 @@ void SceneManager::OnFruitCuttingScreen() {
     pushLayer<FruitCuttingScreen>();
 }
 void SceneManager::OnEat_FoodScreen() {
-    pushLayer<StandIn>("Eat_FoodScreen");
+    pushLayer<Eat_FoodScreen>();
 }
 void SceneManager::OnEat_FoodScreenBaby() {
     pushLayer<Eat_FoodScreenBaby>();
 }
 void SceneManager::OnFruit_TapingGame() {
-    pushLayer<StandIn>("Fruit_TapingGame");
+    pushLayer<Fruit_TapingGame>();
 }
 void SceneManager::OnFridgeCleaning() {
     pushLayer<FridgeCleaning>();

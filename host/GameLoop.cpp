@@ -19,11 +19,15 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GlObjects.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/storage/FileSettingsStore.h"
 #include "host/DesktopHost.h"
+#include "host/FrameStats.h"
 #include "host/InputQueue.h"
 #include "host/SceneShots.h"
 #include "host/StartScene.h"
+#include "host/StepClock.h"
 #include "host/TraceWriter.h"
 #include "host/TracingServices.h"
 #include "host/autoplay/Player.h"
@@ -32,8 +36,10 @@
 namespace {
 
 // Every frame advances the game by the same step, in a window too, so that a
-// recorded run replays exactly.
+// recorded run replays exactly; a window runs as many steps as real time
+// asks, up to this many a frame.
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kMaxStepsPerFrame = 8;
 
 int fail(const std::string& message, int code = kUsageExitCode) {
     std::cerr << "kitchen: " << message << '\n';
@@ -62,28 +68,15 @@ const char* changeName(eng::Director::StackChange change) {
     return "?";
 }
 
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 double gameTime() {
     return static_cast<double>(eng::Director::instance().getFrameCount()) * kFrameSeconds;
 }
-
-// Sleeps so that a window shows the frames at their pace; a run that fell
-// far behind starts its pace again instead of rushing.
-class FramePacer {
-public:
-    explicit FramePacer(const eng::Platform& view) : view_(view), next_(view.now()) {}
-    void wait() {
-        next_ += kFrameSeconds;
-        const double now = view_.now();
-        if (now < next_)
-            std::this_thread::sleep_for(std::chrono::duration<double>(next_ - now));
-        else if (now - next_ > 0.25)
-            next_ = now;
-    }
-
-private:
-    const eng::Platform& view_;
-    double next_;
-};
 
 // The files a run writes as it goes: trace and recorded input.
 struct RunFiles {
@@ -111,13 +104,15 @@ std::optional<std::string> openOutputs(const Options& options, RunFiles& files) 
 
 // Settings in the data folder and the SDL player (on the silent dummy device
 // without a display), both traced when asked.
-void installServices(const Options& options, const std::string& dataDir, TraceWriter* tracer) {
+eng::SdlAudioPlayer* installServices(const Options& options, const std::string& dataDir,
+                                     TraceWriter* tracer) {
     eng::Director& director = eng::Director::instance();
     if (options.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     std::unique_ptr<eng::SettingsStore> settings =
         std::make_unique<eng::FileSettingsStore>(dataDir);
-    std::unique_ptr<eng::AudioPlayer> audio =
-        std::make_unique<eng::SdlAudioPlayer>(director.textureCache().assets());
+    auto sdlAudio = std::make_unique<eng::SdlAudioPlayer>(director.textureCache().assets());
+    eng::SdlAudioPlayer* player = sdlAudio.get();
+    std::unique_ptr<eng::AudioPlayer> audio = std::move(sdlAudio);
     if (tracer) {
         settings = std::make_unique<TracingSettingsStore>(std::move(settings), *tracer);
         audio = std::make_unique<TracingAudioPlayer>(std::move(audio), *tracer);
@@ -129,6 +124,7 @@ void installServices(const Options& options, const std::string& dataDir, TraceWr
     }
     director.setSettings(std::move(settings));
     director.setAudio(std::move(audio));
+    return player;
 }
 
 std::optional<std::string> loadReplay(const std::string& file, InputQueue& input,
@@ -150,12 +146,35 @@ uint32_t clockSeed() {
                                  (static_cast<uint64_t>(ticks) >> 32));
 }
 
+// What --stats measures as the frames go by; lives outside the run so that
+// the run's tear-down is measured too.
+struct StatsRecorder {
+    Clock::time_point launched = Clock::now();
+    std::ofstream file;
+    std::optional<FrameStats> table;
+    // The frame being measured.
+    Clock::time_point frameStart;
+    double drawnWall = 0;
+    double processCpu = 0;
+    eng::Scene* runningBefore = nullptr;
+    eng::Scene* topBefore = nullptr;
+    double switchWall = 0;  // of the frames so far that belong to one switch
+    bool firstFrameSeen = false;
+};
+
+eng::Scene* topScene() {
+    const eng::Director& director = eng::Director::instance();
+    const std::size_t depth = director.getStackDepth();
+    return depth ? director.getSceneAt(depth - 1) : nullptr;
+}
+
 // Everything one run of the program holds, in the order it is made; members
 // go in reverse order, so scenes, textures and services leave while the host,
 // the trace and the GL context they may use are still there.
 struct Run {
-    explicit Run(const Options& o) : options(o) {}
+    Run(const Options& o, StatsRecorder& s) : options(o), stats(s) {}
     ~Run() {
+        if (audio) audio->leaveDeviceToExit();
         eng::Director::instance().reset();
         eng::setVirtualMachine(nullptr);
     }
@@ -163,15 +182,17 @@ struct Run {
     Run& operator=(const Run&) = delete;
 
     const Options& options;
+    StatsRecorder& stats;
     InputQueue input;
     RunFiles files;
     DesktopHost host;
     uint32_t seed = 0;
+    eng::SdlAudioPlayer* audio = nullptr;  // owned by the director
     eng::Application* app = nullptr;
     eng::Platform* view = nullptr;
     std::optional<SceneShots> shots;
     std::optional<autoplay::Player> player;
-    std::optional<FramePacer> pacer;
+    std::optional<StepClock> clock;  // a window's real time
     uint64_t loops = 0;
 
     void record(const InputEvent& event) {
@@ -202,7 +223,7 @@ std::optional<std::string> setUp(Run& run) {
     director.random().seed(run.seed);
     if (run.files.tracer) run.files.tracer->run(run.seed);
     if (run.files.record.is_open()) run.files.record << formatSeedLine(run.seed) << '\n';
-    installServices(options, dataDir, run.files.tracer.get());
+    run.audio = installServices(options, dataDir, run.files.tracer.get());
 
     if (TraceWriter* tracer = run.files.tracer.get())
         run.host.onCall = [tracer](const std::string& method) { tracer->hostCall(method); };
@@ -238,7 +259,14 @@ std::optional<std::string> launch(Run& run) {
         if (!options.shotsDir.empty())
             run.shots.emplace(options.shotsDir, *run.view,
                               static_cast<uint64_t>(1.0 / kFrameSeconds + 0.5));
-        if (!options.headless) run.pacer.emplace(*run.view);
+        if (!options.headless) {
+            const eng::Platform& view = *run.view;
+            run.clock.emplace(
+                kFrameSeconds, kMaxStepsPerFrame, [&view] { return view.now(); },
+                [](double seconds) {
+                    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+                });
+        }
     }
     return std::nullopt;
 }
@@ -255,6 +283,11 @@ bool keepRunning(const Run& run) {
 
 // The window's events and the host's queued calls; false when the window closed.
 bool frameInput(Run& run) {
+    if (run.stats.table) {
+        run.stats.frameStart = Clock::now();
+        run.stats.runningBefore = eng::Director::instance().getRunningScene();
+        run.stats.topBefore = topScene();
+    }
     if (run.view && !run.view->pumpEvents()) return false;
     run.host.runQueued();
     return true;
@@ -279,12 +312,57 @@ void frameUpdate(Run& run) {
     });
 }
 
+// The steps of a window that fell behind: each one is a frame of input and
+// update that is not drawn.
+int stepsToDraw(Run& run) {
+    int steps = run.clock ? run.clock->stepsDue() : 1;
+    if (run.options.frames)
+        steps = static_cast<int>(std::min<uint64_t>(steps, *run.options.frames - run.loops));
+    return std::max(steps, 1);
+}
+
+void frameStep(Run& run) {
+    eng::Director::instance().stepFrame(kFrameSeconds);
+    ++run.loops;
+}
+
 void frameDraw(Run& run) {
     eng::Director::instance().drawFrame(kFrameSeconds);
+    if (run.stats.table) run.stats.drawnWall = secondsSince(run.stats.frameStart);
     if (run.view) run.view->present();
 }
 
+// A switch is timed from the frame that changes the stack to the frame that
+// first draws the new scene.
+void recordFrame(StatsRecorder& stats) {
+    const eng::Director& director = eng::Director::instance();
+    FrameStats::Frame frame;
+    frame.scene = sceneLayerName(director.getRunningScene());
+    const bool changed =
+        director.getRunningScene() != stats.runningBefore || topScene() != stats.topBefore;
+    const bool settled = topScene() == director.getRunningScene();
+    if (changed) stats.switchWall += stats.drawnWall;
+    frame.switched = changed && settled;
+    frame.wall = frame.switched ? stats.switchWall : stats.drawnWall;
+    if (settled) stats.switchWall = 0;
+    frame.updateCpu = director.lastFrameCost().update;
+    frame.drawCpu = director.lastFrameCost().draw;
+    if (auto* gl = dynamic_cast<eng::GlRenderer*>(&eng::Director::instance().renderer())) {
+        frame.drawCalls = gl->drawCallsLastFrame();
+        frame.quads = gl->quadsLastFrame();
+        frame.textureBytes = eng::gl::residentTextureBytes();
+    }
+    frame.residentBytes = FrameStats::residentBytes();
+    const double cpu = FrameStats::processCpuSeconds();
+    frame.processCpu = cpu - stats.processCpu;
+    stats.processCpu = cpu;
+    stats.table->add(frame);
+    if (!stats.firstFrameSeen) stats.table->setFirstFrame(secondsSince(stats.launched));
+    stats.firstFrameSeen = true;
+}
+
 void frameOutputs(Run& run) {
+    if (run.stats.table) recordFrame(run.stats);
     if (run.shots) run.shots->afterFrame();
     ++run.loops;
 }
@@ -301,15 +379,34 @@ int tearDown(Run& run) {
 }  // namespace
 
 int runKitchen(const Options& options) {
-    Run run(options);
-    if (auto problem = setUp(run)) return fail(*problem);
-    if (auto problem = launch(run)) return fail(*problem, 1);
-    while (keepRunning(run)) {
-        if (!frameInput(run)) break;
-        frameUpdate(run);
-        frameDraw(run);
-        frameOutputs(run);
-        if (run.pacer && keepRunning(run)) run.pacer->wait();
+    StatsRecorder stats;
+    if (!options.statsFile.empty()) {
+        stats.file.open(options.statsFile, std::ios::trunc);
+        if (!stats.file) return fail("cannot write the statistics file " + options.statsFile);
+        stats.table.emplace();
     }
-    return tearDown(run);
+    int code = 0;
+    Clock::time_point leaving;
+    {
+        Run run(options, stats);
+        if (auto problem = setUp(run)) return fail(*problem);
+        if (auto problem = launch(run)) return fail(*problem, 1);
+        while (keepRunning(run)) {
+            if (!frameInput(run)) break;
+            for (int step = stepsToDraw(run); step > 1 && keepRunning(run); --step) {
+                frameUpdate(run);
+                frameStep(run);
+            }
+            frameUpdate(run);
+            frameDraw(run);
+            frameOutputs(run);
+        }
+        code = tearDown(run);
+        leaving = Clock::now();
+    }
+    if (stats.table) {
+        stats.table->setExit(secondsSince(leaving));
+        stats.table->write(stats.file);
+    }
+    return code;
 }

@@ -101,6 +101,7 @@ const std::map<std::string, ValueSetter, std::less<>>& valueOptions() {
         {"--record", text(&Options::recordFile)},
         {"--replay", text(&Options::replayFile)},
         {"--shots", text(&Options::shotsDir)},
+        {"--stats", text(&Options::statsFile)},
     };
     return table;
 }
@@ -169,6 +170,8 @@ std::string usageText() {
            "  --record FILE       write the input as text lines (seconds kind x y)\n"
            "  --replay FILE       play such a file back as input\n"
            "  --shots DIR         a screenshot of every new scene, a second after it starts\n"
+           "  --stats FILE        write frame statistics per scene (CPU of update and\n"
+           "                      drawing, draw calls, memory, switch times) at the end\n"
            "  --help              show this text\n";
 }
 
@@ -179,5 +182,7 @@ eng::PlatformConfig viewConfig(const Options& options, const std::string& title,
     config.windowSize = options.windowSize;
     config.headless = options.headless;
     config.surface = surface;
+    config.readsShownFrames = !options.shotsDir.empty() || !options.screenshotFile.empty();
+    config.vsync = false;  // the program's step clock paces the window
     return config;
 }

@@ -25,6 +25,7 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     std::string shotsDir;
+    std::string statsFile;
     bool help = false;
 };
 

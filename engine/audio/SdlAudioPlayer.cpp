@@ -48,6 +48,7 @@ SdlAudioPlayer::~SdlAudioPlayer() {
     Mix_HaltMusic();
     chunks_.clear();
     music_.reset();
+    if (leaveDevice_) return;  // the audio thread now mixes silence until the exit
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

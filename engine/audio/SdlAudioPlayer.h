@@ -36,6 +36,10 @@ public:
 
     // True when no audio device could be opened.
     bool isSilent() const { return !open_; }
+    // For a program about to exit: the player then stops every sound and
+    // frees them but leaves the device open for the exit to close, instead
+    // of waiting (tens of milliseconds) for the audio thread to finish.
+    void leaveDeviceToExit() { leaveDevice_ = true; }
 
     void playBackgroundMusic(const std::string& file, bool loop) override;
     void stopBackgroundMusic(bool releaseData = false) override;
@@ -78,6 +82,7 @@ private:
 
     Resolver resolver_;
     bool open_ = false;
+    bool leaveDevice_ = false;
     float effectsVolume_ = 1.0f;
     unsigned nextEffectId_ = 1;
     std::vector<Channel> channels_;

@@ -1,5 +1,7 @@
 #include "engine/director/Director.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -10,6 +12,15 @@
 #include "engine/services/SettingsStore.h"
 
 namespace eng {
+namespace {
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
 
 Director& Director::instance() {
     // Never destroyed: nodes reach back to the director while they go away,
@@ -22,7 +33,7 @@ Director::Director()
     : renderer_(std::make_unique<NullRenderer>()),
       settings_(std::make_unique<MemorySettingsStore>()),
       audio_(std::make_unique<RecordingAudioPlayer>()) {
-    textures_.setDecoder(decodePng);
+    textures_.setDecoder(decodePng, pngSize);
 }
 
 Director::~Director() = default;
@@ -114,8 +125,7 @@ void Director::switchToTopScene() {
     if (top && !top->isRunning()) top->onEnter();
 }
 
-void Director::drawFrame(double dt) {
-    if (!animating_ || ended_) return;
+void Director::advance(double dt) {
     // Whatever is started from here on (by entering scenes, by scheduled
     // callbacks) takes its first step on the next frame.
     scheduler_.beginFrame();
@@ -123,9 +133,24 @@ void Director::drawFrame(double dt) {
     switchToTopScene();
     scheduler_.update(dt);
     actions_.update(dt);
+}
+
+void Director::drawFrame(double dt) {
+    if (!animating_ || ended_) return;
+    const double start = threadCpuSeconds();
+    advance(dt);
+    const double updated = threadCpuSeconds();
     renderer_->beginFrame(winSize_);
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
+    ++frames_;
+    AutoreleasePool::instance().drain();
+    lastFrameCost_ = {updated - start, threadCpuSeconds() - updated};
+}
+
+void Director::stepFrame(double dt) {
+    if (!animating_ || ended_) return;
+    advance(dt);
     ++frames_;
     AutoreleasePool::instance().drain();
 }
@@ -144,7 +169,7 @@ void Director::reset() {
     events_.clear();
     AutoreleasePool::instance().drain();
     textures_.purgeAll();
-    textures_.setDecoder(decodePng);
+    textures_.setDecoder(decodePng, pngSize);
     stackObserver_ = nullptr;
     winSize_ = {640, 1136};
     animationInterval_ = 1.0 / 60.0;
@@ -152,6 +177,7 @@ void Director::reset() {
     displayStats_ = false;
     ended_ = false;
     frames_ = 0;
+    lastFrameCost_ = {};
     random_.seed(5489u);
     renderer_ = std::make_unique<NullRenderer>();
     settings_ = std::make_unique<MemorySettingsStore>();

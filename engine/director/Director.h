@@ -62,7 +62,17 @@ public:
     // Runs one frame of `dt` seconds: switch scene, schedules, actions, drawing,
     // then release what nobody holds any more. A stopped loop skips the frame.
     void drawFrame(double dt);
+    // The same frame without drawing: a window that fell behind real time
+    // catches up with such steps and draws only the last.
+    void stepFrame(double dt);
     uint64_t getFrameCount() const { return frames_; }
+    // CPU seconds of this thread in the last frame: scene switch, schedules
+    // and actions; then handing the scene to the renderer.
+    struct FrameCost {
+        double update = 0;
+        double draw = 0;
+    };
+    FrameCost lastFrameCost() const { return lastFrameCost_; }
 
     // --- parts and services ------------------------------------------------------
     ActionManager& actionManager() { return actions_; }
@@ -85,6 +95,7 @@ private:
     Director();
     ~Director();
     void switchToTopScene();
+    void advance(double dt);
     void notify(StackChange change);
     void releaseScene(Scene* scene);
 
@@ -97,6 +108,7 @@ private:
     bool displayStats_ = false;
     bool ended_ = false;
     uint64_t frames_ = 0;
+    FrameCost lastFrameCost_;
 
     ActionManager actions_;
     Scheduler scheduler_;

@@ -16,8 +16,15 @@ struct PlatformConfig {
     std::string title = "My Game";
     Size windowSize{640, 1136};  // drawing-surface pixels the game sees
     bool headless = false;       // offscreen GL, dummy audio, no display needed
-    // The window's GL surface; the game draws into a frame of its own.
+    // The window's GL surface.
     SurfaceAttributes surface = kRgba8Depth24Stencil8;
+    // Frames are read back after they are shown (screenshots of a window):
+    // they are then always drawn offscreen, since a window's own pixels are
+    // gone once shown.
+    bool readsShownFrames = false;
+    // A window waits for the display's refresh at each present; off for a
+    // program that paces its frames itself.
+    bool vsync = true;
 };
 
 // The window (or offscreen surface), its GL context and the input pump. It
@@ -34,11 +41,13 @@ public:
 
     // Delivers pending input to the director; false once the window was closed.
     virtual bool pumpEvents() = 0;
-    // Shows the frame just drawn.
+    // Shows the frame just drawn; headless, where nobody sees it, only ends it.
     virtual void present() = 0;
     // Writes the last drawn frame as a PNG (with alpha); false on failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
-    // The last drawn frame at the requested size, top row first.
+    // The last drawn frame at the requested size, top row first. A window
+    // that is drawn into straight (see PlatformConfig::readsShownFrames) has
+    // it only until present().
     virtual Image captureFrame() = 0;
     // Installs the GL renderer and the window size into the director again,
     // as after Director::reset; false when the renderer cannot be made.

@@ -156,7 +156,13 @@ bool SdlPlatform::makeContext(std::string& error) {
         return false;
     }
     gl::setContextAlive(true);
-    SDL_GL_SetSwapInterval(config_.headless ? 0 : 1);
+    SDL_GL_SetSwapInterval(config_.headless || !config_.vsync ? 0 : 1);
+    int stencilBits = 0, samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    windowHasStencil_ = stencilBits >= 8;
+    // A blit cannot write into a multisampled window.
+    canBlit_ = epoxy_gl_version() >= 30 && samples == 0;
     input_.emplace(Size{static_cast<float>(width_), static_cast<float>(height_)}, windowSize());
     startTicks_ = SDL_GetPerformanceCounter();
     return true;
@@ -165,8 +171,9 @@ bool SdlPlatform::makeContext(std::string& error) {
 bool SdlPlatform::makeFrameTarget(std::string& error) {
     frameTexture_ = Texture::createWithImage(Image{width_, height_, {}}, "frame");
     if (frameTexture_) frame_ = std::make_unique<gl::GlFramebuffer>(*frameTexture_);
-    if (frame_ && frame_->complete()) presenter_ = GlRenderer::create(0);
-    if (!presenter_) {
+    const bool made = frame_ && frame_->complete();
+    if (made && !canBlit_) presenter_ = GlRenderer::create(0);
+    if (!made || (!canBlit_ && !presenter_)) {
         error = "no offscreen framebuffer of " + std::to_string(width_) + " x " +
                 std::to_string(height_) + " pixels with a stencil buffer";
         return false;
@@ -175,12 +182,28 @@ bool SdlPlatform::makeFrameTarget(std::string& error) {
 }
 
 bool SdlPlatform::attachDirector() {
-    std::unique_ptr<GlRenderer> renderer = GlRenderer::create(frame_->id());
+    chooseFrameTarget();
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::create(frameFramebuffer());
     if (!renderer) return false;
     Director& director = Director::instance();
     director.setRenderer(std::move(renderer));
     director.setWinSize({static_cast<float>(width_), static_cast<float>(height_)});
     return true;
+}
+
+uint32_t SdlPlatform::frameFramebuffer() const {
+    return straight_ ? 0 : frame_->id();
+}
+
+void SdlPlatform::chooseFrameTarget() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    const bool straight = !config_.headless && !config_.readsShownFrames && windowHasStencil_ &&
+                          w == width_ && h == height_;
+    if (straight == straight_) return;
+    straight_ = straight;
+    if (auto* renderer = dynamic_cast<GlRenderer*>(&Director::instance().renderer()))
+        renderer->setFrameFramebuffer(frameFramebuffer());
 }
 
 Size SdlPlatform::windowSize() const {
@@ -198,6 +221,7 @@ bool SdlPlatform::pumpEvents() {
         if (const std::optional<LifecycleChange> change = lifecycleChange(event))
             lifecycleObserver_(*change);
     }
+    chooseFrameTarget();
     return !closed_;
 }
 
@@ -210,12 +234,46 @@ void SdlPlatform::setLifecycleObserver(LifecycleObserver observer) {
 }
 
 void SdlPlatform::present() {
+    // Headless, nobody sees the frame (screenshots read it where it was
+    // drawn); it is only handed to the driver, whose queue would otherwise
+    // grow without bound.
+    if (config_.headless) {
+        Director::instance().renderer().flush();
+        glFlush();
+        return;
+    }
     SDL_GL_MakeCurrent(window_, context_);
+    composeWindow();
+    SDL_GL_SwapWindow(window_);
+}
+
+void SdlPlatform::composeWindow() {
+    Director::instance().renderer().flush();
+    if (straight_) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     const Size drawable{static_cast<float>(w), static_cast<float>(h)};
     const Letterbox box =
         fitPicture({static_cast<float>(width_), static_cast<float>(height_)}, drawable);
+    if (canBlit_) {
+        const auto x0 = static_cast<GLint>(std::lround(box.x));
+        const auto y0 = static_cast<GLint>(std::lround(box.y));
+        const auto x1 = static_cast<GLint>(std::lround(box.x + box.width));
+        const auto y1 = static_cast<GLint>(std::lround(box.y + box.height));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        if (x0 > 0 || y0 > 0 || x1 < w || y1 < h) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->id());
+        const bool scaled = x1 - x0 != width_ || y1 - y0 != height_;
+        glBlitFramebuffer(0, 0, width_, height_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame_->id());
+        return;
+    }
     QuadCommand quad;
     quad.texture = frameTexture_.get();
     quad.corners[0] = {box.x, box.y};
@@ -231,12 +289,18 @@ void SdlPlatform::present() {
     presenter_->beginFrame(drawable);
     presenter_->submitQuad(quad);
     presenter_->endFrame();
-    SDL_GL_SwapWindow(window_);
+}
+
+Image SdlPlatform::windowPixels() {
+    composeWindow();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return gl::readPixels(0, w, h);
 }
 
 Image SdlPlatform::captureFrame() {
     Director::instance().renderer().flush();
-    return gl::readPixels(frame_->id(), width_, height_);
+    return gl::readPixels(frameFramebuffer(), width_, height_);
 }
 
 bool SdlPlatform::saveScreenshot(const std::string& path) {

@@ -18,9 +18,11 @@ namespace gl {
 class GlFramebuffer;
 }
 
-// SDL2 window with an OpenGL ES 3 (else 2) context. Frames are drawn into an
-// offscreen framebuffer of the requested size, which present() scales into
-// the window; headless runs use SDL's offscreen driver and dummy audio.
+// SDL2 window with an OpenGL ES 3 (else 2) context. A window that shows the
+// frame at its own size is drawn into straight; otherwise frames are drawn
+// into an offscreen framebuffer of the requested size, which present() blits
+// (GLES 2: draws) scaled into the window. Headless runs use SDL's offscreen
+// driver and dummy audio, and keep the frame offscreen.
 class SdlPlatform : public Platform {
 public:
     // Null with the reason in `error` when something cannot be made.
@@ -39,6 +41,10 @@ public:
     void setInputObserver(InputObserver observer) override;
     void setLifecycleObserver(LifecycleObserver observer) override;
 
+    // The window's pixels as the next present() shows them, top row first, at
+    // the drawable size; a pixel test compares them with the frame.
+    Image windowPixels();
+
 private:
     explicit SdlPlatform(const PlatformConfig& config);
     bool openWindow(std::string& error);
@@ -46,6 +52,11 @@ private:
     bool makeFrameTarget(std::string& error);
     void fitWindowToScreen();
     Size windowSize() const;
+    // Draws the next frames straight into the window when it shows them
+    // pixel for pixel, else into the offscreen frame.
+    void chooseFrameTarget();
+    void composeWindow();
+    uint32_t frameFramebuffer() const;
 
     PlatformConfig config_;
     int width_ = 0, height_ = 0;  // the requested pixels
@@ -54,7 +65,10 @@ private:
     SDL_GLContext context_ = nullptr;
     RefPtr<Texture> frameTexture_;
     std::unique_ptr<gl::GlFramebuffer> frame_;
-    std::unique_ptr<GlRenderer> presenter_;  // draws the frame into the window
+    std::unique_ptr<GlRenderer> presenter_;  // GLES 2: draws the frame into the window
+    bool canBlit_ = false;                   // GLES 3, single-sampled window
+    bool windowHasStencil_ = false;
+    bool straight_ = false;  // the game draws into the window's own framebuffer
     std::optional<SdlInput> input_;
     LifecycleObserver lifecycleObserver_;
     bool closed_ = false;

@@ -1,14 +1,31 @@
 #include "engine/render/GlObjects.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace eng::gl {
 namespace {
 
 bool gContextAlive = false;
+std::size_t gResidentBytes = 0;
+
+// Bytes of each GL texture by handle. Never destroyed: the platform that
+// deletes the last textures may itself go away among the statics.
+std::unordered_map<uint32_t, std::size_t>& textureBytes() {
+    static auto* bytes = new std::unordered_map<uint32_t, std::size_t>();
+    return *bytes;
+}
+
+void forgetTextureBytes(uint32_t handle) {
+    if (const auto it = textureBytes().find(handle); it != textureBytes().end()) {
+        gResidentBytes -= it->second;
+        textureBytes().erase(it);
+    }
+}
 
 void deleteTexture(uint32_t handle) {
+    forgetTextureBytes(handle);
     if (gContextAlive) glDeleteTextures(1, &handle);
 }
 
@@ -28,6 +45,9 @@ bool hasPackedDepthStencil() {
 
 void setContextAlive(bool alive) {
     gContextAlive = alive;
+    // A new or lost context holds none of the textures counted so far.
+    textureBytes().clear();
+    gResidentBytes = 0;
     Texture::setReleaseHook(alive ? &deleteTexture : nullptr);
 }
 
@@ -35,17 +55,18 @@ bool contextAlive() {
     return gContextAlive;
 }
 
+std::size_t residentTextureBytes() {
+    return gResidentBytes;
+}
+
 GLuint textureHandle(Texture& texture) {
     if (texture.gpuHandle != 0) return texture.gpuHandle;
     const Image& image = texture.image();
     const std::size_t bytes =
         static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
-    std::vector<uint8_t> transparent;
-    const uint8_t* pixels = image.rgba.data();
-    if (image.rgba.size() != bytes) {
-        transparent.assign(bytes, 0);
-        pixels = transparent.data();
-    }
+    // Without pixels GL only makes the storage; the framebuffers that draw
+    // into such textures clear them first.
+    const uint8_t* pixels = image.rgba.size() == bytes ? image.rgba.data() : nullptr;
     GLuint handle = 0;
     glGenTextures(1, &handle);
     glBindTexture(GL_TEXTURE_2D, handle);
@@ -58,6 +79,9 @@ GLuint textureHandle(Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels);
     texture.gpuHandle = handle;
+    forgetTextureBytes(handle);  // a handle GL handed out again
+    textureBytes()[handle] = bytes;
+    gResidentBytes += bytes;
     texture.dropPixels();
     return handle;
 }
@@ -102,7 +126,26 @@ GlFramebuffer::GlFramebuffer(Texture& colour) : width_(colour.width()), height_(
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete_) clearToTransparent();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+// A render target may be made in the middle of a frame: the scissor and
+// colour mask of the drawing under way stay as they were.
+void GlFramebuffer::clearToTransparent() {
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClearStencil(0);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
 }
 
 GlFramebuffer::~GlFramebuffer() {

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render/Renderer.h"
@@ -15,14 +16,18 @@ void setContextAlive(bool alive);
 bool contextAlive();
 
 // The GL texture of `texture`, made on first use from its straight-alpha
-// pixels (dropped then) or, for a texture without pixels, transparent black.
+// pixels (dropped then) or, for a texture without pixels, storage only.
 GLuint textureHandle(Texture& texture);
+
+// Bytes of pixels held by the GL textures made so far and not yet freed.
+std::size_t residentTextureBytes();
 
 // Pixels of a framebuffer's colour buffer, top row first.
 Image readPixels(GLuint framebuffer, int width, int height);
 
 // An offscreen framebuffer that draws into a texture, with the stencil buffer
-// that clipping nodes need. Restores the previous framebuffer binding.
+// that clipping nodes need; it starts transparent black. Restores the
+// previous framebuffer binding.
 class GlFramebuffer : public RenderTarget {
 public:
     explicit GlFramebuffer(Texture& colour);
@@ -36,6 +41,8 @@ public:
     int height() const { return height_; }
 
 private:
+    void clearToTransparent();
+
     GLuint framebuffer_ = 0;
     GLuint stencil_ = 0;
     int width_ = 0;

@@ -23,7 +23,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentSource = R"(
+constexpr const char* kAlphaTestFragmentSource = R"(
 precision mediump float;
 uniform sampler2D uTexture;
 uniform float uAlphaThreshold;
@@ -33,6 +33,16 @@ void main() {
     vec4 colour = texture2D(uTexture, vTexCoord) * vColor;
     if (colour.a <= uAlphaThreshold) discard;
     gl_FragColor = colour;
+}
+)";
+
+constexpr const char* kFragmentSource = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTexture, vTexCoord) * vColor;
 }
 )";
 
@@ -64,9 +74,10 @@ GLuint compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-std::unique_ptr<GlQuadProgram> GlQuadProgram::create() {
+std::unique_ptr<GlQuadProgram> GlQuadProgram::create(bool alphaTest) {
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentSource);
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER, alphaTest ? kAlphaTestFragmentSource : kFragmentSource);
     GLuint program = 0;
     if (vertex != 0 && fragment != 0) {
         program = glCreateProgram();
@@ -106,7 +117,7 @@ void GlQuadProgram::use(int targetWidth, int targetHeight, float alphaThreshold)
     const float width = static_cast<float>(targetWidth > 0 ? targetWidth : 1);
     const float height = static_cast<float>(targetHeight > 0 ? targetHeight : 1);
     glUniform4f(projection_, 2.0f / width, 2.0f / height, -1.0f, -1.0f);
-    glUniform1f(alphaThreshold_, alphaThreshold);
+    if (alphaThreshold_ >= 0) glUniform1f(alphaThreshold_, alphaThreshold);
     glUniform1i(sampler_, 0);
 }
 

@@ -7,7 +7,9 @@
 namespace eng::gl {
 
 // The shader every quad is drawn with: texel times vertex colour, positions in
-// target pixels, and an alpha test that stencil drawing uses.
+// target pixels, and, in the variant stencil drawing uses, an alpha test. The
+// variant without it is cheaper: a shader that can discard keeps a driver
+// from drawing opaque quads the quick way.
 class GlQuadProgram {
 public:
     // Fixed attribute slots, bound before linking.
@@ -18,13 +20,13 @@ public:
     static constexpr float kNoAlphaTest = -1.0f;
 
     // Null (with a warning) when the driver rejects the shaders.
-    static std::unique_ptr<GlQuadProgram> create();
+    static std::unique_ptr<GlQuadProgram> create(bool alphaTest = true);
     ~GlQuadProgram();
     GlQuadProgram(const GlQuadProgram&) = delete;
     GlQuadProgram& operator=(const GlQuadProgram&) = delete;
 
     // Binds the program for a target of the given pixel size; fragments whose
-    // alpha is at or below the threshold are discarded.
+    // alpha is at or below the threshold are discarded (alpha-test variant).
     void use(int targetWidth, int targetHeight, float alphaThreshold) const;
 
 private:

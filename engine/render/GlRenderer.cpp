@@ -19,6 +19,8 @@ GLenum alphaSourceFactor(GLenum colourSource) {
     return colourSource == GL_SRC_ALPHA ? GL_ONE : colourSource;
 }
 
+constexpr BlendFunc kNoBlending{BlendFunc::kOne, BlendFunc::kZero};
+
 std::vector<uint16_t> quadIndices() {
     std::vector<uint16_t> indices;
     indices.reserve(QuadBatch::kMaxQuads * 6);
@@ -34,13 +36,18 @@ std::vector<uint16_t> quadIndices() {
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(uint32_t frameFramebuffer) {
-    auto program = gl::GlQuadProgram::create();
-    if (!program) return nullptr;
-    return std::unique_ptr<GlRenderer>(new GlRenderer(frameFramebuffer, std::move(program)));
+    auto program = gl::GlQuadProgram::create(false);
+    auto alphaTestProgram = gl::GlQuadProgram::create(true);
+    if (!program || !alphaTestProgram) return nullptr;
+    return std::unique_ptr<GlRenderer>(
+        new GlRenderer(frameFramebuffer, std::move(program), std::move(alphaTestProgram)));
 }
 
-GlRenderer::GlRenderer(uint32_t frameFramebuffer, std::unique_ptr<gl::GlQuadProgram> program)
-    : frameFramebuffer_(frameFramebuffer), program_(std::move(program)) {
+GlRenderer::GlRenderer(uint32_t frameFramebuffer, std::unique_ptr<gl::GlQuadProgram> program,
+                       std::unique_ptr<gl::GlQuadProgram> alphaTestProgram)
+    : frameFramebuffer_(frameFramebuffer),
+      program_(std::move(program)),
+      alphaTestProgram_(std::move(alphaTestProgram)) {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     const std::vector<uint16_t> indices = quadIndices();
@@ -79,6 +86,12 @@ GlRenderer::Target& GlRenderer::current() {
     return targets_.back();
 }
 
+void GlRenderer::setFrameFramebuffer(uint32_t framebuffer) {
+    flush();
+    frameFramebuffer_ = framebuffer;
+    targets_.clear();
+}
+
 // --- frames --------------------------------------------------------------------
 
 void GlRenderer::beginFrame(Size windowSize) {
@@ -88,15 +101,31 @@ void GlRenderer::beginFrame(Size windowSize) {
     current();
     applyTargetState();
     drawCalls_ = 0;
-    glStencilMask(0xFF);
+    quads_ = 0;
     glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!shortcuts_) clearStencil();
+}
+
+// Whole target, whatever the scissor: a clip starts from a clean stencil.
+// Depth goes too (nothing uses it), which lets a driver clear packed depth
+// and stencil in one sweep.
+void GlRenderer::clearStencil() {
+    Target& target = current();
+    target.stencilCleared = true;
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(0xFF);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    applyTargetState();
 }
 
 void GlRenderer::endFrame() {
     flush();
     drawCallsLastFrame_ = drawCalls_;
+    quadsLastFrame_ = quads_;
     if (targets_.size() > 1) log::warn("a render target was begun in this frame but not ended");
 }
 
@@ -110,15 +139,29 @@ void GlRenderer::submitQuad(const QuadCommand& quad) {
     drawQuad(quad);
 }
 
+// An opaque texel at full vertex alpha comes out of the usual alpha blends
+// as itself: such quads are drawn with blending off (a run of ONE, ZERO).
 void GlRenderer::drawQuad(const QuadCommand& quad) {
     if (batch_.full()) flush();
-    batch_.add(quad, quad.texture ? gl::textureHandle(*quad.texture) : whiteTexture_);
+    const uint32_t texture = quad.texture ? gl::textureHandle(*quad.texture) : whiteTexture_;
+    const bool alphaBlend = quad.blend == BlendFunc::alphaNonPremultiplied() ||
+                            quad.blend == BlendFunc::alphaPremultiplied();
+    if (shortcuts_ && alphaBlend && quad.color.a == 255 &&
+        (!quad.texture || quad.texture->isOpaque())) {
+        QuadCommand opaque = quad;
+        opaque.blend = kNoBlending;
+        batch_.add(opaque, texture);
+        return;
+    }
+    batch_.add(quad, texture);
 }
 
 void GlRenderer::flush() {
     if (batch_.empty()) return;
     const Target& target = current();
-    program_->use(target.width, target.height, alphaThreshold());
+    const float threshold = alphaThreshold();
+    const bool alphaTest = !shortcuts_ || threshold != gl::GlQuadProgram::kNoAlphaTest;
+    (alphaTest ? alphaTestProgram_ : program_)->use(target.width, target.height, threshold);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const std::vector<QuadVertex>& vertices = batch_.vertices();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
@@ -135,15 +178,20 @@ void GlRenderer::flush() {
                           reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_BLEND);
     for (const QuadBatch::Run& run : batch_.runs()) {
         glBindTexture(GL_TEXTURE_2D, run.texture);
-        glBlendFuncSeparate(run.blend.src, run.blend.dst, alphaSourceFactor(run.blend.src),
-                            run.blend.dst);
+        if (run.blend == kNoBlending) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(run.blend.src, run.blend.dst, alphaSourceFactor(run.blend.src),
+                                run.blend.dst);
+        }
         const std::size_t firstIndex = run.firstQuad * 6;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(firstIndex * sizeof(uint16_t)));
         ++drawCalls_;
+        quads_ += run.quadCount;
     }
     batch_.clear();
 }
@@ -237,6 +285,7 @@ void GlRenderer::popClipRect() {
 
 void GlRenderer::beginClip(float alphaThreshold) {
     flush();
+    if (!current().discards && !current().stencilCleared) clearStencil();
     current().clips.push_back({alphaThreshold, ClipPhase::Marking, {}});
     applyStencilState();
 }
@@ -309,10 +358,7 @@ void GlRenderer::beginTarget(RenderTarget& target) {
     targets_.push_back(next);
     if (next.discards) return;
     applyTargetState();
-    // Clipping inside the target starts from a clean stencil.
-    glStencilMask(0xFF);
-    glClearStencil(0);
-    glClear(GL_STENCIL_BUFFER_BIT);
+    if (!shortcuts_) clearStencil();
 }
 
 void GlRenderer::endTarget() {

@@ -41,8 +41,18 @@ public:
     Image readTarget(RenderTarget& target) override;
     void flush() override;
 
+    // Blending off for opaque quads, the shader without alpha test where no
+    // stencil is marked, and the stencil cleared only in frames that clip:
+    // none of them changes a pixel. Off only to check exactly that.
+    void setShortcuts(bool on) { shortcuts_ = on; }
+
+    // Where the next frames go; between frames only.
+    void setFrameFramebuffer(uint32_t framebuffer);
+
     // Draw calls of the last finished frame, offscreen drawing included.
     std::size_t drawCallsLastFrame() const { return drawCallsLastFrame_; }
+    // Quads drawn in the last finished frame, stencil marks included.
+    std::size_t quadsLastFrame() const { return quadsLastFrame_; }
 
 private:
     struct PixelRect {
@@ -61,12 +71,15 @@ private:
         uint32_t framebuffer = 0;
         int width = 0, height = 0;
         bool discards = false;  // a target of another renderer: draws nothing
+        bool stencilCleared = false;
         std::vector<PixelRect> scissors;
         std::vector<ClipLevel> clips;
         std::array<bool, 4> colorMask{true, true, true, true};
     };
 
-    GlRenderer(uint32_t frameFramebuffer, std::unique_ptr<gl::GlQuadProgram> program);
+    GlRenderer(uint32_t frameFramebuffer, std::unique_ptr<gl::GlQuadProgram> program,
+               std::unique_ptr<gl::GlQuadProgram> alphaTestProgram);
+    void clearStencil();
     Target& current();
     void applyTargetState();
     void applyStencilState();
@@ -76,6 +89,8 @@ private:
     uint32_t frameFramebuffer_;
     Size frameSize_;
     std::unique_ptr<gl::GlQuadProgram> program_;
+    std::unique_ptr<gl::GlQuadProgram> alphaTestProgram_;
+    bool shortcuts_ = true;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
     uint32_t whiteTexture_ = 0;
@@ -83,6 +98,8 @@ private:
     std::vector<Target> targets_;  // back(): where drawing goes now
     std::size_t drawCalls_ = 0;
     std::size_t drawCallsLastFrame_ = 0;
+    std::size_t quads_ = 0;
+    std::size_t quadsLastFrame_ = 0;
 };
 
 }  // namespace eng

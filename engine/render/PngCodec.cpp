@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "engine/base/Files.h"
 
@@ -36,6 +37,32 @@ Image decodePng(const std::string& path) {
         return {};
     }
     return image;
+}
+
+namespace {
+
+// A PNG ends with an empty IEND chunk; a file cut short does not.
+bool endsComplete(const std::string& path) {
+    static constexpr unsigned char kEnd[12] = {0,   0,   0,    0,    'I',  'E',
+                                               'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    std::ifstream in(path, std::ios::binary);
+    char tail[12] = {};
+    if (!in.seekg(-12, std::ios::end) || !in.read(tail, sizeof tail)) return false;
+    return std::memcmp(tail, kEnd, sizeof kEnd) == 0;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> pngSize(const std::string& path) {
+    if (!endsComplete(path)) return std::nullopt;
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
+    const png_uint_32 width = png.width, height = png.height;
+    png_image_free(&png);
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return std::nullopt;
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
 }
 
 bool encodePng(const Image& image, const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,28 @@ struct Image {
 class Texture : public Ref {
 public:
     static Texture* createWithImage(Image image, std::string name = {});
+    // A picture of a known size whose pixels are still being decoded
+    // elsewhere; they are waited for when first needed (upload, image()).
+    // Pixels that do not come, or not at this size, leave it transparent.
+    static Texture* createDecoding(int width, int height, std::shared_future<Image> pixels,
+                                   std::string name);
     bool init(Image image, std::string name);
+    bool init(int width, int height, std::shared_future<Image> pixels, std::string name);
 
     Size pixelSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }
-    const Image& image() const { return image_; }
+    const Image& image() const {
+        settle();
+        return image_;
+    }
+    // Every pixel has full alpha (known from the pixels it was made with):
+    // drawn at full opacity it needs no blending.
+    bool isOpaque() const {
+        settle();
+        return opaque_;
+    }
     void dropPixels() {
         image_.rgba.clear();
         image_.rgba.shrink_to_fit();
@@ -43,7 +59,15 @@ protected:
     ~Texture() override;
 
 private:
-    Image image_;
+    void settle() const {
+        if (pending_.valid()) takePending();
+    }
+    void takePending() const;
+
+    // Filled from pending_ on first use, hence mutable.
+    mutable Image image_;
+    mutable std::shared_future<Image> pending_;
+    mutable bool opaque_ = false;
     int width_ = 0;
     int height_ = 0;
     std::string name_;

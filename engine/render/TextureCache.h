@@ -1,13 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/AssetResolver.h"
 #include "engine/base/Ref.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -18,6 +22,9 @@ class TextureCache {
 public:
     // Turns a full path into an image; returns an empty image on failure.
     using Decoder = std::function<Image(const std::string& path)>;
+    // The pixel size of a picture file without decoding it; none when it
+    // cannot tell.
+    using SizeReader = std::function<std::optional<std::pair<int, int>>(const std::string& path)>;
 
     // Where pictures are looked up (and, through the director, every other asset).
     void setSearchPaths(std::vector<std::string> paths) {
@@ -25,7 +32,13 @@ public:
     }
     const std::vector<std::string>& searchPaths() const { return assets_.searchPaths(); }
     const AssetResolver& assets() const { return assets_; }
-    void setDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
+    // A decoder with a size reader decodes on worker threads, so that the
+    // pictures a scene asks for decode side by side while it is being
+    // built; its pictures must then be decodable off the main thread.
+    void setDecoder(Decoder decoder, SizeReader sizeReader = nullptr) {
+        decoder_ = std::move(decoder);
+        sizeReader_ = std::move(sizeReader);
+    }
 
     // Null when the picture cannot be found or decoded (warned once per name).
     Texture* get(const std::string& name);
@@ -41,6 +54,8 @@ private:
     std::unordered_set<std::string> warned_;
     AssetResolver assets_;
     Decoder decoder_;
+    SizeReader sizeReader_;
+    std::unique_ptr<WorkerPool> workers_;  // made when first needed
 };
 
 }  // namespace eng

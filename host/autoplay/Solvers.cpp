@@ -5,6 +5,7 @@
 #include "host/autoplay/Solver.h"
 #include "scenes/common/SceneKit.h"
 #include "scenes/menus/LevelScreen.h"
+#include "scenes/play/Fruit_TapingGame.h"
 
 namespace autoplay {
 namespace {
@@ -28,8 +29,10 @@ std::unique_ptr<SceneSolver> makeSolver(const SceneKit& scene) {
 // the level list (which entry to open is the player's choice, not the
 // scene's) and moving targets.
 std::unique_ptr<SceneSolver> makeLevelScreenSolver();
+std::unique_ptr<SceneSolver> makeFruit_TapingGameSolver();
 void registerSceneSolvers() {
     registerSolver<LevelScreen>(&makeLevelScreenSolver);
+    registerSolver<Fruit_TapingGame>(&makeFruit_TapingGameSolver);
 }
 
 }  // namespace autoplay

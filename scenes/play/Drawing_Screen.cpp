@@ -1,13 +1,16 @@
 #include "scenes/play/Drawing_Screen.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/DataFolder.h"
 #include "app/GameState.h"
 #include "app/InterfaceJNI.h"
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/PaintCanvas.h"
+#include "engine/render/RenderTexture.h"
 #include "scenes/common/KitActions.h"
 #include "scenes/common/SpriteFlags.h"
 
@@ -48,10 +51,11 @@ void setActive(eng::Sprite* button, bool active) {
     }
 }
 
-void pressPulse(eng::Node* button) {
+// `rest` is the button's own scale: 1 on the phone, factorMin on the layer.
+void pressPulse(eng::Node* button, float rest = 1) {
     button->stopAllActions();
-    button->setScale(1);
-    button->runAction(kit::pulse(0.15, 0.9f, 1));
+    button->setScale(rest);
+    button->runAction(kit::pulse(0.15, 0.9f * rest, rest));
 }
 
 eng::Color4F paintOf(eng::Color3B colour) {
@@ -77,6 +81,11 @@ std::string Drawing_Screen::pagePicture(int page, int part) {
     return "DrawingBook_Img_" + std::to_string(page) + "_" + std::to_string(part) + ".png";
 }
 
+std::string Drawing_Screen::savedPageFile(int page) {
+    // assets: ignore
+    return "drawing_" + std::to_string(std::clamp(page, 1, kPages)) + ".png";
+}
+
 Drawing_Screen* Drawing_Screen::create() {
     return createLayer<Drawing_Screen>();
 }
@@ -89,6 +98,8 @@ bool Drawing_Screen::build() {
     addFullScreen("Addition_phone_2.png");
     addPhone();
     backButton = addSprite(this, "BT_BackMenu.png", GetPositionMin({65, 981}), factorMin, 100);
+    saveButton =
+        addSprite(this, "Drawing_Save_btn.png", GetPositionMin({575, 981}), factorMin, 100);
     addPencils();
 
     paintColour = kStartColour;
@@ -153,6 +164,7 @@ void Drawing_Screen::addPencils() {
 void Drawing_Screen::addPage() {
     const float scale = static_cast<float>(kPageScale * factorMin);
     const Vec2 at = pageFrame->getPosition() - Vec2{0, 15 * factorY};
+    shownPage_ = Draw_Index;
     pageShape = addSprite(this, pagePicture(Draw_Index, 1), at, scale);
 
     // The canvas covers the page with its pixels on the window's, so a
@@ -286,6 +298,11 @@ void Drawing_Screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     updateTouchPoints(touches);
     strokeStart_ = paintCanvas->dotsPainted();
     if (tapBackButton(touchPoint)) return;
+    if (saveButton->getBoundingBox().containsPoint(touchPoint)) {
+        pressPulse(saveButton, factorMin);
+        if (savePage()) CallSound("Drawing_Save.mp3");
+        return;
+    }
     if (tapPhoneButton(nextPageButton)) {
         turnPage();
         return;
@@ -324,6 +341,7 @@ void Drawing_Screen::turnPage() {
     }
     pageShape->setTexture(pagePicture(Draw_Index, 1));
     pageOutline->setTexture(pagePicture(Draw_Index, 2));
+    shownPage_ = Draw_Index;
     // Page 19 turns to page 1 with the following press.
     if (Draw_Index >= kPages) Draw_Index = 0;
     if (step == kTurnPage) {
@@ -335,6 +353,26 @@ void Drawing_Screen::turnPage() {
 void Drawing_Screen::wipePage() {
     paintCanvas->wipe();
     strokeStart_ = 0;
+}
+
+// The page as the child sees it - its shape, the paint over it, the outline -
+// cut to the page's box, transparent around the shape. The PNG is written
+// whole or not at all, so a parent never finds half a picture.
+bool Drawing_Screen::savePage() {
+    eng::RenderTexture* picture =
+        eng::RenderTexture::create(paintCanvas->pixelWidth(), paintCanvas->pixelHeight());
+    if (!picture) return false;
+    // The canvas lies on the page's box with its pixels on the window's.
+    const eng::AffineTransform worldToPicture = paintCanvas->worldToNodeTransform();
+    eng::Renderer& renderer = eng::Director::instance().renderer();
+    picture->begin();
+    picture->clear({0, 0, 0, 0});
+    for (eng::Node* layer :
+         {static_cast<eng::Node*>(pageShape), static_cast<eng::Node*>(paintCanvas),
+          static_cast<eng::Node*>(pageOutline)})
+        layer->visit(renderer, worldToPicture * layer->getParent()->nodeToWorldTransform());
+    picture->end();
+    return picture->saveToFile(savedPageFile(shownPage_), WritableFolder());
 }
 
 void Drawing_Screen::switchSet(bool toSecond) {

@@ -56,6 +56,9 @@ public:
     static constexpr float kBrushRadius = 15;
     // Page picture `part` (1 shape, 2 outline) of page n.
     static std::string pagePicture(int page, int part);
+    // The file a save of page n writes into the data folder: only a page
+    // number goes into it, kept to the book's pages.
+    static std::string savedPageFile(int page);
 
     enum Step : int32_t {
         kPickPencil,
@@ -80,6 +83,9 @@ public:
     std::array<eng::Sprite*, kPencils> pencils{};
     eng::Color3B paintColour = kStartColour;
     eng::Sprite* deleteButton = nullptr;
+    // Keeps the coloured page as a picture for the parents, off the phone in
+    // the corner across from the back button.
+    eng::Sprite* saveButton = nullptr;
     eng::Sprite* nextPageButton = nullptr;
     eng::Sprite* pencilsNextButton = nullptr;
     eng::Sprite* pencilsPrevButton = nullptr;
@@ -92,6 +98,8 @@ public:
     float brushRadius() const { return kBrushRadius * factorMin; }
     // Whether pencils 6 to 10 are the set in play.
     bool secondSetShown() const { return secondSet_; }
+    // The page on the phone (Draw_Index already points past page 19).
+    int shownPage() const { return shownPage_; }
 
 private:
     // --- layout ----------------------------------------------------------------
@@ -103,6 +111,7 @@ private:
     bool tapPhoneButton(eng::Sprite* button) const;
     void turnPage();
     void wipePage();
+    bool savePage();
     void switchSet(bool toSecond);
     bool pickPencil();
     void paint(const eng::Touch& touch);
@@ -115,6 +124,7 @@ private:
     eng::Sprite* pencilToPick() const;
 
     bool secondSet_ = false;
+    int shownPage_ = 1;
     // Dots laid by the finger since it went down.
     std::size_t strokeStart_ = 0;
 };

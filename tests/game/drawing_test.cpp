@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/DataFolder.h"
 #include "app/GameState.h"
 #include "app/SceneManager.h"
 #include "engine/render/PaintCanvas.h"
+#include "engine/render/PngCodec.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/SpriteFlags.h"
 #include "scenes/common/StandInScene.h"
 #include "scenes/play/Drawing_Screen.h"
 #include "tests/game/PlaySceneContract.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -291,6 +298,110 @@ TEST_F(DrawingTest, BackButtonAndBackKeyAskTheHost) {
     EXPECT_EQ(played("MenuOpen.mp3"), 1);
     game.pressBack();
     EXPECT_EQ(goBacks(), 2);
+}
+
+// The drawing phone with its data folder in a fresh temporary folder.
+class DrawingSaveTest : public DrawingTest {
+protected:
+    DrawingSaveTest() { SetWritableFolder(data.path().string()); }
+    ~DrawingSaveTest() override { SetWritableFolder(previousFolder); }
+
+    // Every name in the data folder, settings aside.
+    std::vector<std::string> savedNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+            if (entry.path().filename() != "settings.ini")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The file's inode: an atomic write puts a new file in place every time.
+    ino_t fileId(const std::string& name) const {
+        struct stat info {};
+        return ::stat(data.file(name).c_str(), &info) == 0 ? info.st_ino : 0;
+    }
+    void tapSave() { game.tap(view(screen->saveButton)); }
+
+    const std::string previousFolder = WritableFolder();
+    testing_support::TempFolder data;
+};
+
+// One tap, one new picture of the page's box; nothing is written between
+// taps, and a stroke that only ends on the button saves nothing.
+TEST_F(DrawingSaveTest, EachTapOfSaveWritesThePageOnce) {
+    open(1);
+    settle();
+    const Vec2 c = pageCentre();
+    stroke({c, {c.x + 50, c.y}});
+    EXPECT_TRUE(savedNames().empty());
+
+    tapSave();
+    ASSERT_EQ(savedNames(), std::vector<std::string>{"drawing_1.png"});
+    EXPECT_EQ(played("Drawing_Save.mp3"), 1);
+    const eng::Image picture = eng::decodePng(data.file("drawing_1.png"));
+    EXPECT_EQ(picture.width, screen->paintCanvas->pixelWidth());
+    EXPECT_EQ(picture.height, screen->paintCanvas->pixelHeight());
+    // The tap saved and did nothing else: no paint, no page turned.
+    EXPECT_EQ(screen->paintCanvas->dotsPainted(), 50u);
+    EXPECT_EQ(screen->shownPage(), 1);
+
+    const ino_t first = fileId("drawing_1.png");
+    game.stepSeconds(2);
+    stroke({c, view(screen->saveButton)});
+    EXPECT_EQ(fileId("drawing_1.png"), first);
+    EXPECT_EQ(played("Drawing_Save.mp3"), 1);
+
+    tapSave();
+    EXPECT_NE(fileId("drawing_1.png"), first);
+    EXPECT_EQ(savedNames(), std::vector<std::string>{"drawing_1.png"});
+    EXPECT_EQ(played("Drawing_Save.mp3"), 2);
+}
+
+// The name comes from the page on the phone, never straight from the shared
+// page number: after page 19 Draw_Index already reads 0.
+TEST_F(DrawingSaveTest, TheFileIsNamedByThePageOnThePhone) {
+    open(10);
+    settle();
+    for (int press = 0; press < 9; ++press) game.tap(view(screen->nextPageButton));
+    ASSERT_EQ(Draw_Index, 0);
+    tapSave();
+    game.tap(view(screen->nextPageButton));
+    game.tap(view(screen->nextPageButton));
+    tapSave();
+    EXPECT_EQ(savedNames(), (std::vector<std::string>{"drawing_19.png", "drawing_2.png"}));
+
+    // A page number from outside the book still names a page of it.
+    for (const auto& [page, name] :
+         std::vector<std::pair<int, std::string>>{{-4, "drawing_1.png"},
+                                                  {0, "drawing_1.png"},
+                                                  {19, "drawing_19.png"},
+                                                  {20, "drawing_19.png"},
+                                                  {1 << 30, "drawing_19.png"}})
+        EXPECT_EQ(Drawing_Screen::savedPageFile(page), name) << page;
+}
+
+// A write that fails leaves no piece of a picture and no leftover behind,
+// plays no sound, and the phone goes on.
+TEST_F(DrawingSaveTest, AFailedSaveLeavesNoPartialFile) {
+    // A folder stands where the picture would go, so the last step fails.
+    std::filesystem::create_directory(data.file("drawing_1.png"));
+    open(1);
+    settle();
+    tapSave();
+    EXPECT_EQ(savedNames(), std::vector<std::string>{"drawing_1.png"});
+    EXPECT_TRUE(std::filesystem::is_empty(data.file("drawing_1.png")));
+    EXPECT_EQ(played("Drawing_Save.mp3"), 0);
+
+    // A file stands where the data folder would be made.
+    std::ofstream(data.file("blocked")) << "x";
+    SetWritableFolder(data.file("blocked") + "/kitchen");
+    tapSave();
+    EXPECT_EQ(savedNames(), (std::vector<std::string>{"blocked", "drawing_1.png"}));
+    EXPECT_EQ(played("Drawing_Save.mp3"), 0);
+
+    const Vec2 c = pageCentre();
+    stroke({c, {c.x + 20, c.y}});
+    EXPECT_GT(screen->paintCanvas->dotsPainted(), 0u);
 }
 
 }  // namespace

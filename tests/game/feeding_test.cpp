@@ -34,6 +34,7 @@ protected:
     Baby* serve(int32_t dish) {
         game.reset();  // the old game lets go of the host before the new one takes it
         game = std::make_unique<GameHarness>(GetParam());
+        SetWritableFolder(data.path().string());  // this test's own, to look into
         game->start(StandIn::createScene("LevelScreen"));
         game->host().calls.clear();
         Level_Index = 0;

@@ -12,7 +12,7 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
         {"--size",      "1080x1920",       "--assets=/a", "--data",  "/d",         "--headless",
          "--frames=30", "--screenshot",    "s.png",       "--seed",  "42",         "--start",
          "food-maker",  "--level-index=5", "--trace",     "t.jsonl", "--autoplay", "--record",
-         "r.txt",       "--shots",         "shots"});
+         "r.txt",       "--shots",         "shots",       "--stats", "st.txt"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const Options& o = *parsed.options;
     EXPECT_EQ(o.windowSize, eng::Size(1080, 1920));
@@ -28,6 +28,7 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.recordFile, "r.txt");
     EXPECT_EQ(o.shotsDir, "shots");
+    EXPECT_EQ(o.statsFile, "st.txt");
     EXPECT_FALSE(o.help);
 }
 
@@ -86,6 +87,18 @@ TEST(Options, TheViewGetsTheWindowOptionsAndTheGamesSurface) {
     EXPECT_EQ(config.windowSize, eng::Size(320, 480));
     EXPECT_TRUE(config.headless);
     EXPECT_EQ(config.surface, surface);
+    EXPECT_FALSE(config.readsShownFrames);
+}
+
+// Screenshots of a window are read after the frame is shown, so the view
+// must keep its frames offscreen for them.
+TEST(Options, ScreenshotsAskTheViewToKeepShownFrames) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--shots", "dir"}, {"--screenshot", "s.png"}}) {
+        const ParsedOptions parsed = parseOptions(args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_TRUE(viewConfig(*parsed.options, "T", {}).readsShownFrames) << args[0];
+    }
 }
 
 }  // namespace

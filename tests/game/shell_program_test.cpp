@@ -3,10 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,6 +208,38 @@ TEST_F(Program, SceneLinesCarryTheStoryIntegers) {
     EXPECT_EQ(last.at("Food_Index"), 1);
     EXPECT_EQ(last.at("Draw_Index"), 1);
     EXPECT_EQ(last.at("Scroll_Index_Level"), 1);
+}
+
+// The statistics table has one row per scene reached, in the order reached,
+// with the frames each scene ran and one switch into each.
+TEST_F(Program, StatsListEveryReachedSceneWithItsFramesAndSwitch) {
+    const Outcome played = run("--headless --frames 12 --start collect-tools --data " +
+                               folder.file("d") + " --stats " + folder.file("stats.txt"));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    std::ifstream in(folder.file("stats.txt"));
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        rows.emplace_back(std::istream_iterator<std::string>(words),
+                          std::istream_iterator<std::string>());
+    }
+    ASSERT_GE(rows.size(), 6u);
+    EXPECT_EQ(rows[0].at(0), "scene");
+    // Frame 0 draws the main menu; frame 1 switches to the tools scene.
+    ASSERT_EQ(rows[1].size(), 10u);
+    EXPECT_EQ(rows[1][0], "MainMenu");
+    EXPECT_EQ(rows[1][1], "1");
+    ASSERT_EQ(rows[2].size(), 10u);
+    EXPECT_EQ(rows[2][0], "CollectToolScreen");
+    EXPECT_EQ(rows[2][1], "11");
+    EXPECT_EQ(rows[2][8].substr(0, 2), "1/");
+    EXPECT_NE(std::stoi(rows[2][4]), 0) << "draw calls";
+    for (const char* summary : {"heaviest", "start-up", "exit"}) {
+        const bool found = std::any_of(rows.begin() + 3, rows.end(), [&](const auto& row) {
+            return !row.empty() && row[0] == summary;
+        });
+        EXPECT_TRUE(found) << summary;
+    }
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "app/GameState.h"
 #include "engine/director/Director.h"
 #include "engine/render/PaintCanvas.h"
+#include "engine/render/PngCodec.h"
 #include "scenes/play/Drawing_Screen.h"
 #include "tests/platform/GlTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 using eng::Vec2;
 using gltest::pixelAt;
@@ -114,6 +120,85 @@ TEST_P(DrawingPixels, DeleteAndNextPageLeaveABarePage) {
     tap(screen->nextPageButton);
     EXPECT_FALSE(paintedAt(c));
 }
+
+#ifdef KITCHEN_PROGRAM
+// The real program paints two strokes and taps save; its last frame and the
+// saved picture agree on every pixel of the page: the saved picture is the
+// page's box as the screen shows it, paint and outline included, and clear
+// around the page's shape. The layout (where the page's box lies, where the
+// buttons are) comes from the scene built here at the same window.
+TEST_P(DrawingPixels, TheSavedPageIsWhatTheScreenShowsOverThePage) {
+    const eng::Size window = GetParam();
+    const float f = screen->factorMin;
+    const Vec2 c = screen->pageShape->getPosition();
+    const Vec2 corner = canvas->convertToWorldSpace({0, 0});
+    const int boxX = static_cast<int>(std::lround(corner.x));
+    const int boxTop = static_cast<int>(window.height) - static_cast<int>(std::lround(corner.y)) -
+                       canvas->pixelHeight();
+    const auto viewPoint = [&](Vec2 p) {
+        std::ostringstream out;
+        out << p.x << " " << window.height - p.y;
+        return out.str();
+    };
+    std::ostringstream input;
+    double t = 1.6;  // the pencils have settled
+    const auto line = [&](const char* kind, Vec2 p) {
+        input << t << " " << kind << " " << viewPoint(p) << "\n";
+        t += 0.02;
+    };
+    line("down", {c.x - 60 * f, c.y});
+    for (int i = 1; i <= 12; ++i) line("move", {c.x - 60 * f + 10 * f * i, c.y + 3 * f * i});
+    line("up", {c.x + 60 * f, c.y + 36 * f});
+    line("down", {c.x, c.y + 60 * f});
+    for (int i = 1; i <= 12; ++i) line("move", {c.x, c.y + 60 * f - 10 * f * i});
+    line("up", {c.x, c.y - 60 * f});
+    t = 2.2;
+    line("down", screen->saveButton->getPosition());
+    line("up", screen->saveButton->getPosition());
+
+    testing_support::TempFolder folder;
+    std::ofstream(folder.file("input.txt")) << input.str();
+    std::ostringstream command;
+    // Mesa's software driver loses a block per context; not the game's leak.
+    command << "ASAN_OPTIONS=detect_leaks=0 " << KITCHEN_PROGRAM
+            << " --headless --start drawing --frames 160 --size " << static_cast<int>(window.width)
+            << "x" << static_cast<int>(window.height) << " --data " << folder.file("data")
+            << " --replay " << folder.file("input.txt") << " --screenshot "
+            << folder.file("screen.png") << " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.str().c_str()), 0) << command.str();
+    const eng::Image shot = eng::decodePng(folder.file("screen.png"));
+    const eng::Image saved = eng::decodePng(folder.file("data/drawing_1.png"));
+    ASSERT_EQ(shot.width, static_cast<int>(window.width));
+    ASSERT_EQ(saved.width, canvas->pixelWidth());
+    ASSERT_EQ(saved.height, canvas->pixelHeight());
+
+    const auto at = [](const eng::Image& image, int x, int y) {
+        const auto i = static_cast<std::size_t>((y * image.width + x) * 4);
+        return eng::Color4B{image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]};
+    };
+    const eng::Color3B ink = Drawing_Screen::kPencilColours[0];
+    int page = 0, painted = 0, outlined = 0, differing = 0, clear = 0;
+    for (int y = 0; y < saved.height; ++y) {
+        for (int x = 0; x < saved.width; ++x) {
+            const eng::Color4B s = at(saved, x, y);
+            if (s.a == 0) ++clear;
+            if (s.a < 255) continue;
+            ++page;
+            const eng::Color4B on = at(shot, boxX + x, boxTop + y);
+            if (!gltest::colourNear(s, {on.r, on.g, on.b, 255}, 3)) ++differing;
+            painted += gltest::colourNear(s, {ink.r, ink.g, ink.b, 255}, 3) ? 1 : 0;
+            outlined += s.r < 100 && s.g < 100 && s.b < 100;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << page << " page pixels";
+    const float r = screen->brushRadius();
+    EXPECT_GT(painted, static_cast<int>(2 * 120 * f * 2 * r * 0.7f));
+    EXPECT_GT(outlined, saved.width);
+    EXPECT_GT(page, saved.width * saved.height / 4);
+    EXPECT_GT(clear, 0);
+    EXPECT_EQ(at(saved, 0, 0).a, 0) << "the box's corner lies outside the page";
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Windows, DrawingPixels,
                          ::testing::Values(eng::Size{640, 1136}, eng::Size{1080, 1920},

@@ -130,6 +130,49 @@ TEST(PngCodec, PicturesFromFilesGetTheirRealSizeWithoutGl) {
     director.reset();
 }
 
+// Pictures decode on worker threads while the scene is built; the sprite has
+// its size at once, and the pixels (and whether they are all opaque) are
+// there when first asked for. A file damaged inside still has its header's
+// size but no pixels: it draws nothing and warns once.
+TEST(PngCodec, PicturesDecodedOnWorkersArriveWithTheirPixelsAndOpacity) {
+    Director& director = Director::instance();
+    director.reset();
+    testing_support::TempFolder dir;
+    Image opaque = gradient(20, 10);
+    for (std::size_t i = 3; i < opaque.rgba.size(); i += 4) opaque.rgba[i] = 255;
+    Image oneClearPixel = opaque;
+    oneClearPixel.rgba.back() = 254;
+    ASSERT_TRUE(encodePng(opaque, dir.file("opaque.png")));
+    ASSERT_TRUE(encodePng(oneClearPixel, dir.file("clear.png")));
+    ASSERT_TRUE(encodePng(gradient(30, 30), dir.file("damaged.png")));
+    std::string damaged = files::readFile(dir.file("damaged.png")).value_or("");
+    ASSERT_GT(damaged.size(), 80u);
+    for (std::size_t i = damaged.size() / 2; i < damaged.size() / 2 + 8; ++i) damaged[i] ^= 0x55;
+    writeBytes(dir.file("damaged.png"), damaged);
+    director.textureCache().setSearchPaths({dir.path().string()});
+
+    struct Case {
+        const char* name;
+        const Image* pixels;  // none: no pixels come
+        bool opaque;
+    };
+    const testing_support::WarningLog log;
+    for (const Case& c :
+         {Case{"opaque.png", &opaque, true}, Case{"clear.png", &oneClearPixel, false},
+          Case{"damaged.png", nullptr, false}}) {
+        SCOPED_TRACE(c.name);
+        Texture* texture = director.textureCache().get(c.name);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->width(), c.pixels ? c.pixels->width : 30);
+        EXPECT_EQ(texture->isOpaque(), c.opaque);
+        EXPECT_EQ(texture->image().rgba, c.pixels ? c.pixels->rgba : std::vector<uint8_t>());
+        EXPECT_EQ(director.textureCache().get(c.name), texture);
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("damaged.png"), std::string::npos);
+    director.reset();
+}
+
 class Screenshot : public gltest::GlSceneTest {};
 
 TEST_F(Screenshot, SavesTheLastFrameAtTheRequestedSize) {

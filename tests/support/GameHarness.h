@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFolder.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/VirtualMachine.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/RecordingVirtualMachine.h"
+#include "tests/support/TempFolder.h"
 
 #ifndef KITCHEN_TEST_ASSET_DIR
 #error "game tests need KITCHEN_TEST_ASSET_DIR (the built asset folder)"
@@ -16,12 +18,14 @@
 namespace testing_support {
 
 // A headless game: the built pictures (so hit boxes have their real sizes),
-// a recording audio player, in-memory settings and a recording host.
+// a recording audio player, in-memory settings, a recording host and a data
+// folder of its own, so nothing a scene saves lands in the user's folder.
 class GameHarness : public HeadlessApp {
 public:
     explicit GameHarness(eng::Size window = {640, 1136}) : HeadlessApp(window) {
         director().textureCache().setSearchPaths({KITCHEN_TEST_ASSET_DIR});
         eng::setVirtualMachine(&host_);
+        SetWritableFolder(data_.path().string());
     }
     ~GameHarness() {
         director().reset();
@@ -54,6 +58,7 @@ public:
 
 private:
     RecordingVirtualMachine host_;
+    TempFolder data_;
 };
 
 }  // namespace testing_support

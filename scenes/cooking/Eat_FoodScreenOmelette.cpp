@@ -1,0 +1,200 @@
+// The omelette: the egg jumps over the pan and cracks, the omelette grows and
+// wobbles in the pan while the display counts; the spatula lifts it onto the
+// small plate; the stove goes, the plate comes to the middle and the
+// omelette goes to the baby with the hot dog.
+#include "app/GameState.h"
+#include "app/SceneManager.h"
+#include "engine/actions/Intervals.h"
+#include "scenes/common/KitActions.h"
+#include "scenes/cooking/Eat_FoodScreen.h"
+
+using eng::Vec2;
+
+namespace {
+constexpr const char* kEgg = "SoupScreen_Full_egg.png";
+constexpr const char* kOmelette = "MainScreen_Omlette.png";
+constexpr const char* kPickSound = "10 - tools selcet.mp3";
+
+constexpr Vec2 kPlateWaits{-405, 620};
+constexpr Vec2 kPlateAt{145, 620};
+constexpr float kPlateScale = 0.5f;
+constexpr Vec2 kEggSpot{278, 247};
+constexpr Vec2 kEggShadowOnPlate{281, 230};
+constexpr float kEggTilt = 30;
+constexpr Vec2 kToolWaits{855, 655};
+constexpr Vec2 kToolAt{465, 655};
+constexpr float kToolScale = 0.7f;
+constexpr float kToolTilt = -75;
+constexpr Vec2 kOmeletteOnSpatula{70, 325};
+constexpr Vec2 kStoveAt{320, 320};
+constexpr Vec2 kStoveGoneTo{950, 320};
+constexpr Vec2 kOmeletteInPan{185, 230};
+constexpr float kOmeletteInPanScale = 0.3f;
+
+// The egg's flight over the pan and the two shell halves of its crack.
+constexpr Vec2 kEggFlightFrom{145, 650};
+constexpr Vec2 kEggOverPan{355, 630};
+constexpr float kEggHop = 150;
+struct Shell {
+    const char* picture;
+    Vec2 at;
+    float rotation;
+};
+constexpr std::array<Shell, 2> kShells{{
+    {"SoupScreen_Egg_Peach_2.png", {420, 642}, 10},
+    {"SoupScreen_Egg_Peach_1.png", {280, 642}, 30},
+}};
+constexpr float kShellScale = 1.125f;
+
+// The omelette spreads in the pan, then wobbles wide and tall by turns.
+constexpr Vec2 kOmeletteSpreadTo{165, 110};
+constexpr float kSpread = 1.65f;
+constexpr float kSquashed = 1.4025f;
+constexpr int kWobbles = 6;
+constexpr double kWobble = 0.65;
+
+// The spatula's trip and the omelette's place on the small plate.
+constexpr Vec2 kOverPan{400, 500};
+constexpr Vec2 kOverPlate{250, 605};
+constexpr Vec2 kToolGoneTo{850, 605};
+constexpr Vec2 kOmeletteOnPlate{270, 200};
+constexpr float kOmeletteOnPlateScale = 2.7f;
+// The plate's last move, to the middle of the screen.
+constexpr Vec2 kPlateServedAt{320, 400};
+constexpr float kPlateServedScale = 0.7f;
+
+eng::Action* tip() {
+    return eng::RotateBy::create(0.15, -25);
+}
+eng::Action* untip() {
+    return eng::RotateBy::create(0.15, 25);
+}
+}  // namespace
+
+void Eat_FoodScreen::Call_Omlate() {
+    step = kOmeletteEgg;
+    smallPlate = addSprite(this, "HotdogScreen_plate_1.png", GetPositionMin_1(kPlateWaits),
+                           factorMin * kPlateScale);
+    smallPlate->setTag(kEggOnPlate);
+    smallPlate->setVisible(false);
+    eggShadow = addSprite(smallPlate, kEgg, kEggShadowOnPlate, 1.3f);
+    eggShadow->setRotation(kEggTilt);
+    eggShadow->setColor(eng::Color3B::black());
+    eggShadow->setOpacity(100);
+    plateFood = addSprite(smallPlate, kEgg, kEggSpot, 1.25f);
+    plateFood->setRotation(kEggTilt);
+    cookTool = addSprite(this, "MatchTheShadow_Object_10.png", GetPositionMin_1(kToolWaits),
+                         factorMin * kToolScale);
+    cookTool->setRotation(kToolTilt);
+    cookTool->setTag(kToolWaiting);
+    cookTool->setVisible(false);
+    toolFood = addSprite(cookTool, "VegitableCutting_omlatte.png", kOmeletteOnSpatula);
+    toolFood->setRotation(-kToolTilt);
+    toolFood->setVisible(false);
+    addStove(kOmelette, kOmeletteInPan, kOmeletteInPanScale);
+    stove->setVisible(false);
+
+    smallPlate->runAction(kit::sequence(
+        {kit::wait(0.1), kit::show(), kit::moveTo(0.65, GetPositionMin_1(kPlateAt))}));
+    stove->runAction(
+        kit::sequence({kit::wait(0.2), kit::show(), kit::moveTo(0.65, GetPositionMin_1(kStoveAt)),
+                       kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
+}
+
+void Eat_FoodScreen::touchOmelette() {
+    if (step == kOmeletteEgg && smallPlate->getTag() == kEggOnPlate &&
+        smallPlate->getBoundingBox().containsPoint(touchPoint)) {
+        TouchEnable(false);
+        step = kOmeletteFrying;
+        eggShadow->setVisible(false);
+        plateFood->setVisible(false);
+        hideTheHand();
+        awaitGesture(Gesture::none());
+        smallPlate->setTag(kEggInPan);
+
+        eng::Sprite* egg =
+            addSprite(this, kEgg, GetPositionMin_1(kEggFlightFrom), factorMin * 0.65f);
+        egg->setRotation(kEggTilt);
+        egg->setVisible(false);
+        for (const Shell& shell : kShells) {
+            eng::Sprite* half =
+                addSprite(this, shell.picture, GetPositionMin_1(shell.at), factorMin * kShellScale);
+            half->setRotation(shell.rotation);
+            half->setVisible(false);
+            half->runAction(
+                kit::sequence({kit::wait(0.75), kit::show(), kit::wait(0.5), kit::hide()}));
+        }
+        const Vec2 overPan = GetPositionMin_1(kEggOverPan);
+        egg->runAction(
+            kit::sequence({kit::show(), eng::JumpTo::create(0.5, overPan, kEggHop, 1),
+                           kit::call([this] { CallSound("button_click.mp3"); }),
+                           eng::JumpTo::create(0.25, overPan, kEggHop, 1),
+                           kit::call(this, &Eat_FoodScreen::Call_TempChaneg), kit::hide()}));
+
+        panFood->runAction(kit::sequence(
+            {kit::wait(0.75), kit::show(),
+             kit::together({kit::moveTo(0.35, kOmeletteSpreadTo), kit::scaleTo(0.35, kSpread),
+                            kit::call([this] { CallSound("button_click.mp3"); })})}));
+        std::vector<eng::Action*> wobble{kit::wait(1.05)};
+        for (int i = 0; i < kWobbles; ++i)
+            wobble.push_back(i % 2 == 0 ? eng::ScaleTo::create(kWobble, kSpread, kSquashed)
+                                        : eng::ScaleTo::create(kWobble, kSquashed, kSpread));
+        wobble.push_back(kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted));
+        panFood->runAction(kit::sequence(wobble));
+        return;
+    }
+    if (step == kOmeletteSpatula && cookTool->getTag() == kToolWaiting &&
+        cookTool->getBoundingBox().containsPoint(touchPoint)) {
+        cookTool->setLocalZOrder(5);
+        hideTheHand();
+        awaitGesture(Gesture::none());
+        cookTool->setTag(kToolTapped);
+        CallSound(kPickSound);
+        cookTool->runAction(
+            kit::sequence({kit::moveTo(0.5, GetPositionMin_1(kOverPan)), tip(), untip(),
+                           kit::moveTo(0.5, GetPositionMin_1(kOverPlate)), tip(), untip(),
+                           kit::moveTo(0.5, GetPositionMin_1(kToolGoneTo)), kit::hide(),
+                           kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted)}));
+        toolFood->runAction(
+            kit::sequence({kit::wait(0.66), kit::show(), kit::wait(0.75), kit::hide()}));
+        panFood->runAction(kit::sequence({kit::wait(0.66), kit::hide()}));
+        plateFood->setPosition(kOmeletteOnPlate);
+        plateFood->setTexture(kOmelette);
+        plateFood->setScale(kOmeletteOnPlateScale);
+        plateFood->runAction(kit::sequence({kit::wait(1.62), kit::show()}));
+    }
+}
+
+void Eat_FoodScreen::Call_OmlateCompleted() {
+    switch (smallPlate->getTag()) {
+        case kEggInPan:
+            smallPlate->setTag(kSpatulaBrought);
+            TouchEnable(true);
+            step = kOmeletteSpatula;
+            cookTool->runAction(
+                kit::sequence({kit::show(), kit::moveTo(0.65, GetPositionMin_1(kToolAt)),
+                               kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
+            return;
+        case kSpatulaBrought:
+            hideTheHand();
+            smallPlate->setTag(kOmeletteServed);
+            TouchEnable(true);
+            step = kOmeletteLeaving;
+            stove->runAction(kit::moveTo(0.65, GetPositionMin_1(kStoveGoneTo)));
+            smallPlate->runAction(kit::sequence(
+                {kit::wait(0.4),
+                 kit::together({kit::scaleTo(0.65, factorMin * kPlateServedScale),
+                                kit::moveTo(0.65, GetPositionMin_1(kPlateServedAt))}),
+                 kit::wait(0.5), kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted)}));
+            return;
+        case kOmeletteServed:
+            hideTheHand();
+            handOff([] {
+                Food_Index = 3;
+                SceneManager::OnEat_FoodScreenBaby();
+            });
+            return;
+        default:
+            return;
+    }
+}

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/StepClock.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+
+// A clock that only moves when the loop works (each frame costs `frame`
+// seconds of drawing) or sleeps.
+struct FakeTime {
+    double now = 0;
+    StepClock clock(int maxSteps) {
+        return StepClock(
+            kStep, maxSteps, [this] { return now; }, [this](double s) { now += s; });
+    }
+};
+
+// Over a minute of frames of any cost the clock can keep up with, the game
+// time the steps add up to stays within 1% of the wall time; fast frames
+// sleep and draw one step each.
+TEST(StepClock, GameTimeFollowsWallTimeWhateverTheFrameCost) {
+    struct Case {
+        double frame;   // seconds each frame costs
+        int stepsEach;  // expected steps of a frame, 0: varies
+    };
+    for (const Case c : {Case{0.002, 1}, Case{0.016, 1}, Case{0.045, 0}, Case{0.1, 0}}) {
+        SCOPED_TRACE(c.frame);
+        FakeTime time;
+        StepClock clock = time.clock(8);
+        long steps = 0;
+        while (time.now < 60) {
+            const int due = clock.stepsDue();
+            if (c.stepsEach) {
+                EXPECT_EQ(due, c.stepsEach);
+            }
+            steps += due;
+            time.now += c.frame;
+        }
+        EXPECT_NEAR(static_cast<double>(steps) * kStep, time.now, time.now * 0.01);
+    }
+}
+
+// A stall longer than the cap runs the cap and forgets the rest rather than
+// rushing through it afterwards.
+TEST(StepClock, AStallRunsAtMostTheCapAndIsThenForgotten) {
+    FakeTime time;
+    StepClock clock = time.clock(4);
+    EXPECT_EQ(clock.stepsDue(), 1);
+    time.now += 2.0;
+    EXPECT_EQ(clock.stepsDue(), 4);
+    time.now += 0.001;
+    EXPECT_EQ(clock.stepsDue(), 1);
+}
+
+}  // namespace
