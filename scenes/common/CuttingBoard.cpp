@@ -20,7 +20,11 @@ constexpr Vec2 kFoodOvershoot{240, 155};
 constexpr Vec2 kRightHalfApart{285, 155};
 constexpr Vec2 kKnifeRest{-55, 100};
 constexpr float kKnifeRestRotation = -30;
-constexpr float kKnifeStrokeY = 20;
+// The cut brings the knife's point (95 px below its centre) down onto the
+// board's top, just in front of the food, not past the board's front edge.
+constexpr float kBoardTopY = 75;
+constexpr float kKnifePointBelowCentre = 95;
+constexpr float kKnifeStrokeY = kBoardTopY + kKnifePointBelowCentre;
 // Where the halves fly to, up to the plate.
 constexpr Vec2 kHalvesToPlate{0, 550};
 // The pointing hand's bob beside what it points at.

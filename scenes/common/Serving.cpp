@@ -27,16 +27,22 @@ Vessel addVessel(SceneKit& scene, const VesselLayers& layers, float scale) {
 }
 
 void runPour(SceneKit& scene, const Pour& pour) {
+    // The liquid runs only while the container is fully tipped, so the stream,
+    // drawn for that angle, falls straight down.
+    constexpr double kMove = 0.35;
+    constexpr double kTip = 0.35;
+    constexpr double kHold = 0.75;
+    constexpr double kTipped = kMove + kTip;
     pour.container->runAction(kit::sequence(
-        {kit::moveTo(0.35, pour.tipAt), eng::RotateBy::create(0.35, pour.tipDegrees),
-         kit::call([&scene] { scene.CallSound("add_water.mp3"); }), kit::wait(0.75),
+        {kit::moveTo(kMove, pour.tipAt), eng::RotateBy::create(kTip, pour.tipDegrees),
+         kit::call([&scene] { scene.CallSound("add_water.mp3"); }), kit::wait(kHold),
          eng::RotateBy::create(0.2, -pour.tipDegrees), kit::moveTo(0.35, pour.home)}));
     pour.containerLiquid->runAction(kit::sequence(
-        {kit::wait(0.36), kit::show(), eng::ScaleTo::create(0.75, 0.6f, 0), kit::hide()}));
+        {kit::wait(kTipped), kit::show(), eng::ScaleTo::create(kHold, 0.6f, 0), kit::hide()}));
     pour.vesselLiquid->runAction(
-        kit::sequence({kit::wait(0.4), kit::show(), kit::scaleTo(0.75, 1)}));
+        kit::sequence({kit::wait(kTipped + 0.05), kit::show(), kit::scaleTo(kHold - 0.05, 1)}));
     pour.stream->runAction(
-        kit::sequence({kit::wait(0.395), kit::show(), kit::wait(0.75), kit::hide()}));
+        kit::sequence({kit::wait(kTipped), kit::show(), kit::wait(kHold), kit::hide()}));
 }
 
 void animateStream(eng::Node* stream, const char* frame1, const char* frame2, const char* frame3) {
