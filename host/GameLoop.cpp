@@ -278,8 +278,15 @@ std::optional<std::string> launch(Run& run) {
                 run.record(*event);
         });
         eng::Application& app = *run.app;
-        run.view->setLifecycleObserver([&app](eng::LifecycleChange change) {
-            change == eng::LifecycleChange::Background ? app.onBackground() : app.onForeground();
+        // Going to the background and back is recorded too, so a replay
+        // meets the same pauses.
+        run.view->setLifecycleObserver([&app, &run](eng::LifecycleChange change) {
+            const bool background = change == eng::LifecycleChange::Background;
+            run.record({gameTime(),
+                        background ? InputEvent::Kind::Pause : InputEvent::Kind::Resume,
+                        {},
+                        0});
+            background ? app.onBackground() : app.onForeground();
         });
         if (!options.shotsDir.empty())
             run.shots.emplace(options.shotsDir, *run.view,

@@ -8,15 +8,26 @@
 #include <utility>
 
 #include "engine/director/Director.h"
+#include "engine/platform/Application.h"
 
 namespace {
 
-constexpr std::array<std::pair<InputEvent::Kind, const char*>, 4> kKindNames{{
+constexpr std::array<std::pair<InputEvent::Kind, const char*>, 6> kKindNames{{
     {InputEvent::Kind::Down, "down"},
     {InputEvent::Kind::Move, "move"},
     {InputEvent::Kind::Up, "up"},
     {InputEvent::Kind::Back, "back"},
+    {InputEvent::Kind::Pause, "pause"},
+    {InputEvent::Kind::Resume, "resume"},
 }};
+
+bool hasPoint(InputEvent::Kind kind) {
+    return kind == InputEvent::Kind::Down || kind == InputEvent::Kind::Move ||
+           kind == InputEvent::Kind::Up;
+}
+
+// Fingers a recording may name: the mouse and a child's other hand's few.
+constexpr int kMaxFinger = 9;
 
 const char* nameOf(InputEvent::Kind kind) {
     for (const auto& [k, name] : kKindNames)
@@ -44,9 +55,6 @@ std::string quoted(const std::string& word) {
     return "'" + word.substr(0, kQuotedChars) + "...'";
 }
 
-// The one finger the window's input uses for the mouse.
-constexpr int kFinger = 0;
-
 // Why `line` is not an event, or empty when it is one (then stored in `event`).
 std::string parseLine(const std::string& line, InputEvent& event) {
     std::istringstream words(line);
@@ -54,9 +62,15 @@ std::string parseLine(const std::string& line, InputEvent& event) {
     if (!(words >> event.time) || !std::isfinite(event.time) || event.time < 0)
         return "expected a time in seconds first";
     if (!(words >> kindName) || !kindNamed(kindName, event.kind))
-        return "expected down, move, up or back after the time";
-    if (event.kind != InputEvent::Kind::Back && !(words >> event.point.x >> event.point.y))
-        return "expected the x and y of the point";
+        return "expected down, move, up, back, pause or resume after the time";
+    if (hasPoint(event.kind)) {
+        if (!(words >> event.point.x >> event.point.y)) return "expected the x and y of the point";
+        if (!(words >> std::ws).eof()) {
+            if (!(words >> event.finger) || event.finger < 0 || event.finger > kMaxFinger)
+                return "expected a finger from 0 to " + std::to_string(kMaxFinger) +
+                       " after the point";
+        }
+    }
     std::string rest;
     if (words >> rest) return "unexpected " + quoted(rest) + " at the end";
     return {};
@@ -65,12 +79,16 @@ std::string parseLine(const std::string& line, InputEvent& event) {
 }  // namespace
 
 std::string formatInputLine(const InputEvent& event) {
-    char line[96];
-    if (event.kind == InputEvent::Kind::Back)
-        std::snprintf(line, sizeof line, "%.6f back", event.time);
-    else
+    char line[112];
+    if (!hasPoint(event.kind))
+        std::snprintf(line, sizeof line, "%.6f %s", event.time, nameOf(event.kind));
+    else if (event.finger == 0)
         std::snprintf(line, sizeof line, "%.6f %s %.9g %.9g", event.time, nameOf(event.kind),
                       static_cast<double>(event.point.x), static_cast<double>(event.point.y));
+    else
+        std::snprintf(line, sizeof line, "%.6f %s %.9g %.9g %d", event.time, nameOf(event.kind),
+                      static_cast<double>(event.point.x), static_cast<double>(event.point.y),
+                      event.finger);
     return line;
 }
 
@@ -109,18 +127,30 @@ void deliverInput(const InputEvent& event) {
     eng::EventDispatcher& events = eng::Director::instance().eventDispatcher();
     switch (event.kind) {
         case InputEvent::Kind::Down:
-            events.touchBegan(kFinger, event.point);
+            events.touchBegan(event.finger, event.point);
             break;
         case InputEvent::Kind::Move:
-            events.touchMoved(kFinger, event.point);
+            events.touchMoved(event.finger, event.point);
             break;
         case InputEvent::Kind::Up:
-            events.touchEnded(kFinger, event.point);
+            events.touchEnded(event.finger, event.point);
             break;
         case InputEvent::Kind::Back:
             events.keyPressed(eng::kKeyBack);
             events.keyReleased(eng::kKeyBack);
             break;
+        case InputEvent::Kind::Pause:
+        case InputEvent::Kind::Resume: {
+            // As the platform tells the application; without one, the frame loop alone.
+            const bool pause = event.kind == InputEvent::Kind::Pause;
+            if (eng::Application* app = eng::Application::current())
+                pause ? app->onBackground() : app->onForeground();
+            else if (pause)
+                eng::Director::instance().stopAnimation();
+            else
+                eng::Director::instance().startAnimation();
+            break;
+        }
     }
 }
 
@@ -128,13 +158,13 @@ std::optional<InputEvent> recordedInput(const eng::PlatformInput& input, double 
     using Kind = eng::PlatformInput::Kind;
     switch (input.kind) {
         case Kind::Down:
-            return InputEvent{time, InputEvent::Kind::Down, input.point};
+            return InputEvent{time, InputEvent::Kind::Down, input.point, 0};
         case Kind::Move:
-            return InputEvent{time, InputEvent::Kind::Move, input.point};
+            return InputEvent{time, InputEvent::Kind::Move, input.point, 0};
         case Kind::Up:
-            return InputEvent{time, InputEvent::Kind::Up, input.point};
+            return InputEvent{time, InputEvent::Kind::Up, input.point, 0};
         case Kind::BackReleased:
-            return InputEvent{time, InputEvent::Kind::Back, {}};
+            return InputEvent{time, InputEvent::Kind::Back, {}, 0};
         case Kind::Cancel:
         case Kind::BackPressed:
             return std::nullopt;

@@ -14,15 +14,20 @@
 // coming up at a point, or the back key. Points are window (view) pixels,
 // origin top left, y down; times are seconds of game time.
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Back };
+    // Pause and Resume: the game goes to the background and comes back.
+    enum class Kind { Down, Move, Up, Back, Pause, Resume };
     double time = 0;
     Kind kind = Kind::Down;
     eng::Vec2 point;
+    // Which finger: the window's mouse is finger 0; random input uses more.
+    int finger = 0;
     bool operator==(const InputEvent&) const = default;
 };
 
 // Recorded input is plain text, one event per line: "seconds kind x y", e.g.
-// "1.250000 down 320 568" or "3.500000 back". Blank lines and lines starting
+// "1.250000 down 320 568" or "3.500000 back"; a finger other than the first
+// follows the point ("1.3 move 300 560 2"), and "pause" and "resume" take the
+// game to the background and back. Blank lines and lines starting
 // with '#' are skipped, except "# seed N", the seed of the recorded run;
 // times never go backwards.
 std::string formatInputLine(const InputEvent& event);

@@ -22,7 +22,10 @@ TEST(InputScript, WrittenLinesReadBackAsTheSameEvents) {
         {0.016667, Kind::Down, {320.25f, 568}},
         {0.05, Kind::Move, {1079.875f, 1.5f}},
         {0.05, Kind::Up, {1079.875f, 1.5f}},
+        {0.1, Kind::Down, {5, 6}, 2},  // a second finger
         {2.5, Kind::Back, {}},
+        {2.5, Kind::Pause, {}},
+        {2.5, Kind::Resume, {}},
     };
     std::string text = "# a comment\n\n";
     for (const InputEvent& event : events) text += formatInputLine(event) + "\n";
@@ -37,9 +40,10 @@ TEST(InputScript, AMalformedLineIsReportedByItsNumber) {
         std::size_t line;
     };
     const Case cases[] = {
-        {"0.5 down 1 2\nhello\n", 2},  {"0.5 tap 1 2\n", 1}, {"0.5 down 1\n", 1},
-        {"# note\n0.5 up 1 2 3\n", 2}, {"-1 back\n", 1},     {"1 down 1 2\n0.5 up 1 2\n", 2},
-        {"\n\n1 back\nnan back\n", 4},
+        {"0.5 down 1 2\nhello\n", 2},    {"0.5 tap 1 2\n", 1},   {"0.5 down 1\n", 1},
+        {"# note\n0.5 up 1 2 3 4\n", 2}, {"-1 back\n", 1},       {"1 down 1 2\n0.5 up 1 2\n", 2},
+        {"\n\n1 back\nnan back\n", 4},   {"0.5 up 1 2 10\n", 1}, {"0.5 move 1 2 -1\n", 1},
+        {"0.5 pause 1 2\n", 1},
     };
     for (const Case& bad : cases) {
         const InputScript script = parse(bad.text);
