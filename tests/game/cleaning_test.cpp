@@ -15,13 +15,12 @@
 #include "scenes/common/StandInScene.h"
 #include "tests/game/PlaySceneContract.h"
 #include "tests/support/GameHarness.h"
-
-namespace eng {
-// Window sizes read as "640x1136" in messages (defined with the sorting tests).
-void PrintTo(const Size& size, std::ostream* out);
-}  // namespace eng
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/WindowShapes.h"
 
 namespace {
+
+using testing_support::windowName;
 
 using eng::Vec2;
 using testing_support::GameHarness;
@@ -710,11 +709,7 @@ TEST_P(CleaningTest, TheGesturePlayerGoesFromTheFridgeThroughTheKitchenToTheDraw
     autoplay::Player player(input, GameHarness::kFrame, out);
     SceneManager::OnFridgeCleaning();
     for (int frame = 0; frame < 60 * 150 && !player.finished(); ++frame) {
-        const double now =
-            static_cast<double>(game.director().getFrameCount()) * GameHarness::kFrame;
-        player.update(now);
-        input.deliverDue(now, GameHarness::kFrame, deliverInput);
-        game.stepFrames(1);
+        testing_support::programFrame(game, input, &player);
     }
     const std::string log = out.str();
     EXPECT_NE(log.find(": FridgeCleaning\n"), std::string::npos) << log;
@@ -722,10 +717,6 @@ TEST_P(CleaningTest, TheGesturePlayerGoesFromTheFridgeThroughTheKitchenToTheDraw
     EXPECT_NE(log.find(": Drawing_Screen\n"), std::string::npos) << log;
 }
 
-std::string windowName(const ::testing::TestParamInfo<eng::Size>& info) {
-    return std::to_string(static_cast<int>(info.param.width)) + "x" +
-           std::to_string(static_cast<int>(info.param.height));
-}
 const auto kWindows = ::testing::Values(kDesignWindow, kWideWindow, kTallWindow);
 INSTANTIATE_TEST_SUITE_P(Windows, CleaningTest, kWindows, windowName);
 INSTANTIATE_TEST_SUITE_P(Windows, Fridge, kWindows, windowName);

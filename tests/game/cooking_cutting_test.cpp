@@ -13,8 +13,11 @@
 #include "scenes/cooking/VegCuttingScreen.h"
 #include "tests/game/PlaySceneContract.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/WindowShapes.h"
 
 namespace {
+
+using testing_support::windowName;
 
 using eng::Vec2;
 using testing_support::GameHarness;
@@ -394,10 +397,6 @@ TEST_P(FruitCutting, TheRaisedBoardDrawsAboveTheMixer) {
 
 const auto kWindows =
     ::testing::Values(eng::Size{640, 1136}, eng::Size{1536, 2048}, eng::Size{1080, 2400});
-std::string windowName(const ::testing::TestParamInfo<eng::Size>& info) {
-    return std::to_string(static_cast<int>(info.param.width)) + "x" +
-           std::to_string(static_cast<int>(info.param.height));
-}
 INSTANTIATE_TEST_SUITE_P(Windows, VegCutting, kWindows, windowName);
 INSTANTIATE_TEST_SUITE_P(Windows, FruitCutting, kWindows, windowName);
 

@@ -18,8 +18,12 @@
 #include "scenes/play/Fruit_TapingGame.h"
 #include "tests/game/PlaySceneContract.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/WindowShapes.h"
 
 namespace {
+
+using testing_support::windowName;
 
 using eng::Vec2;
 using testing_support::GameHarness;
@@ -427,11 +431,7 @@ TEST_P(FruitTapping, TheAutoplaySlicesTwentyByRealSwipesWithoutTouchingAButton) 
     std::ostringstream out;
     autoplay::Player player(input, GameHarness::kFrame, out);
     for (int frame = 0; frame < 60 * 40 && !player.finished(); ++frame) {
-        const double now =
-            static_cast<double>(game.director().getFrameCount()) * GameHarness::kFrame;
-        player.update(now);
-        input.deliverDue(now, GameHarness::kFrame, deliverInput);
-        game.stepFrames(1);
+        testing_support::programFrame(game, input, &player);
     }
     EXPECT_NE(out.str().find(": FruitCuttingScreen\n"), std::string::npos) << out.str();
     EXPECT_EQ(screen->slicedCount, 20);
@@ -440,10 +440,6 @@ TEST_P(FruitTapping, TheAutoplaySlicesTwentyByRealSwipesWithoutTouchingAButton) 
     EXPECT_EQ(hostCalls("GoBack"), 0);
 }
 
-std::string windowName(const ::testing::TestParamInfo<eng::Size>& info) {
-    return std::to_string(static_cast<int>(info.param.width)) + "x" +
-           std::to_string(static_cast<int>(info.param.height));
-}
 INSTANTIATE_TEST_SUITE_P(Windows, FruitTapping,
                          ::testing::Values(eng::Size{640, 1136}, eng::Size{1536, 2048},
                                            eng::Size{1080, 2400}),

@@ -20,6 +20,7 @@
 #include "scenes/sorting/MatchAndShadow.h"
 #include "tests/game/PlaySceneContract.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ProgramFrame.h"
 
 namespace contract {
 
@@ -76,10 +77,7 @@ public:
     void play(double seconds, const std::function<bool()>& eachFrame = {}) {
         if (!player) player.emplace(input, kFrame, playerLog);
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            const double now = static_cast<double>(game.director().getFrameCount()) * kFrame;
-            player->update(now);
-            input.deliverDue(now, kFrame, deliverInput);
-            game.stepFrames(1);
+            testing_support::programFrame(game, input, player);
             if ((eachFrame && !eachFrame()) || game.director().hasEnded()) return;
         }
     }

@@ -12,6 +12,7 @@
 #include "scenes/common/SceneKit.h"
 #include "scenes/common/StandInScene.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ProgramFrame.h"
 
 // At global scope, so that the player prints its plain class name.
 // A scene that publishes one gesture: a tap on its button, which hands over
@@ -46,10 +47,7 @@ struct Autoplay : ::testing::Test {
     // Runs frames as the program does: player, then due input, then the frame.
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
-            const double now = static_cast<double>(game.director().getFrameCount()) * kFrame;
-            player->update(now);
-            input.deliverDue(now, kFrame, deliverInput);
-            game.stepFrames(1);
+            testing_support::programFrame(game, input, player);
         }
     }
     std::vector<std::string> printed() {

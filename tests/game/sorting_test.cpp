@@ -19,15 +19,12 @@
 #include "scenes/sorting/CollectToolScreen.h"
 #include "scenes/sorting/MatchAndShadow.h"
 #include "tests/support/GameHarness.h"
-
-namespace eng {
-// Window sizes read as "640x1136" in test names and messages.
-void PrintTo(const Size& size, std::ostream* out) {
-    *out << size.width << "x" << size.height;
-}
-}  // namespace eng
+#include "tests/support/ProgramFrame.h"
+#include "tests/support/WindowShapes.h"
 
 namespace {
+
+using testing_support::windowName;
 
 using eng::Vec2;
 using testing_support::GameHarness;
@@ -522,11 +519,7 @@ TEST_P(SortingTest, SolversPlayFromTheToolsThroughTheShadowsToVegetableCutting) 
     autoplay::Player player(input, GameHarness::kFrame, out);
     SceneManager::OnCollectToolScreen();
     for (int frame = 0; frame < 60 * 60 && !player.finished(); ++frame) {
-        const double now =
-            static_cast<double>(game.director().getFrameCount()) * GameHarness::kFrame;
-        player.update(now);
-        input.deliverDue(now, GameHarness::kFrame, deliverInput);
-        game.stepFrames(1);
+        testing_support::programFrame(game, input, &player);
     }
     const std::string log = out.str();
     EXPECT_NE(log.find(": CollectToolScreen\n"), std::string::npos) << log;
@@ -534,10 +527,6 @@ TEST_P(SortingTest, SolversPlayFromTheToolsThroughTheShadowsToVegetableCutting) 
     EXPECT_NE(log.find(": VegCuttingScreen\n"), std::string::npos) << log;
 }
 
-std::string windowName(const ::testing::TestParamInfo<eng::Size>& info) {
-    return std::to_string(static_cast<int>(info.param.width)) + "x" +
-           std::to_string(static_cast<int>(info.param.height));
-}
 const auto kWindows = ::testing::Values(kDesignWindow, kWideWindow, kTallWindow);
 INSTANTIATE_TEST_SUITE_P(Windows, SortingTest, kWindows, windowName);
 INSTANTIATE_TEST_SUITE_P(Windows, CollectTools, kWindows, windowName);

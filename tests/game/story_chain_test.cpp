@@ -15,6 +15,7 @@
 #include "host/autoplay/Solver.h"
 #include "scenes/common/SceneNames.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ProgramFrame.h"
 
 namespace {
 
@@ -98,10 +99,7 @@ public:
     void playUntil(const std::function<bool()>& done) {
         for (int i = 0; i < static_cast<int>(kStorySeconds / kFrame); ++i) {
             if (player->finished() || done()) return;
-            const double now = static_cast<double>(game.director().getFrameCount()) * kFrame;
-            player->update(now);
-            input.deliverDue(now, kFrame, deliverInput);
-            game.stepFrames(1);
+            testing_support::programFrame(game, input, player);
             takeHostCalls();
         }
     }

@@ -18,6 +18,7 @@
 #include "host/autoplay/Solver.h"
 #include "scenes/common/SceneNames.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ProgramFrame.h"
 
 // A child's worst against every scene, each dish code and three window
 // shapes: random taps anywhere, fast drags, a second finger, the back key and
@@ -95,12 +96,7 @@ uint64_t numberFromEnvironment(const char* name, uint64_t fallback) {
 class Storm : public ::testing::TestWithParam<StormCase> {
 protected:
     // Frames as the program runs them: player (if any), due input, the frame.
-    void frame() {
-        const double now = static_cast<double>(game.director().getFrameCount()) * kFrame;
-        if (player) player->update(now);
-        input.deliverDue(now, kFrame, deliverInput);
-        game.stepFrames(1);
-    }
+    void frame() { testing_support::programFrame(game, input, player); }
     eng::Scene* top() {
         const std::size_t depth = game.stackDepth();
         return depth ? game.director().getSceneAt(depth - 1) : nullptr;
