@@ -176,7 +176,7 @@ bool SdlPlatform::makeFrameTarget(std::string& error) {
     if (made && !canBlit_) presenter_ = GlRenderer::create(0);
     if (!made || (!canBlit_ && !presenter_)) {
         error = "no offscreen framebuffer of " + std::to_string(width_) + " x " +
-                std::to_string(height_) + " pixels with a stencil buffer";
+                std::to_string(height_) + " pixels";
         return false;
     }
     return true;
