@@ -407,6 +407,7 @@ void frameOutputs(Run& run) {
 // --- tear-down ----------------------------------------------------------------------
 
 int tearDown(Run& run) {
+    eng::files::finishBackgroundWrites();  // what the scenes saved is on disk when we end
     const std::string& file = run.options.screenshotFile;
     if (!file.empty() && run.view && !run.view->saveScreenshot(file))
         return fail("could not save the screenshot " + file, 1);

@@ -10,15 +10,31 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/base/WorkerPool.h"
 
 namespace fs = std::filesystem;
 
 namespace eng::files {
 namespace {
+
+// One thread, so writes of the same file land in the order given. Made on
+// first use; its destruction at exit waits for what is still queued.
+struct BackgroundWriter {
+    std::mutex mutex;
+    std::shared_future<void> last;
+    std::unique_ptr<WorkerPool> pool;
+};
+BackgroundWriter& backgroundWriter() {
+    static BackgroundWriter writer;
+    return writer;
+}
 
 bool writeAll(int fd, const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
@@ -155,6 +171,23 @@ std::string executableDirectory() {
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     if (error) return fs::current_path(error).string();
     return executable.parent_path().string();
+}
+
+void writeInBackground(std::function<void()> write) {
+    BackgroundWriter& writer = backgroundWriter();
+    const std::lock_guard lock(writer.mutex);
+    if (!writer.pool) writer.pool = std::make_unique<WorkerPool>(1);
+    writer.last = writer.pool->run(std::move(write));
+}
+
+void finishBackgroundWrites() {
+    std::shared_future<void> last;
+    {
+        BackgroundWriter& writer = backgroundWriter();
+        const std::lock_guard lock(writer.mutex);
+        last = writer.last;
+    }
+    if (last.valid()) last.wait();
 }
 
 }  // namespace eng::files

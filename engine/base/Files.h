@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,13 @@ namespace eng::files {
 // the same folder, are flushed to disk, and the temporary is renamed over the
 // target. Returns false on any failure and leaves no temporary behind.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+// Runs `write` on a background thread, after every earlier background write:
+// for files nothing waits for, whose encoding would stall a frame.
+void writeInBackground(std::function<void()> write);
+// Returns once every background write handed over so far has run (the
+// program also waits for them when it ends).
+void finishBackgroundWrites();
 
 // Deletes the temporaries that writes of `path` left behind when the program
 // was killed mid-write. Call it only while no write of `path` is running.

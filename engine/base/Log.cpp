@@ -1,9 +1,15 @@
 #include "engine/base/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace eng::log {
 namespace {
+// Background threads (file writes) may warn too.
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 Sink& currentSink() {
     static Sink sink;
     return sink;
@@ -22,6 +28,7 @@ const char* levelName(Level level) {
 }  // namespace
 
 void write(Level level, const std::string& tag, const std::string& message) {
+    const std::lock_guard lock(sinkMutex());
     if (currentSink()) {
         currentSink()(level, tag, message);
         return;
@@ -30,6 +37,7 @@ void write(Level level, const std::string& tag, const std::string& message) {
 }
 
 Sink setSink(Sink sink) {
+    const std::lock_guard lock(sinkMutex());
     Sink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;

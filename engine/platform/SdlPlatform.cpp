@@ -88,6 +88,7 @@ SdlPlatform::~SdlPlatform() {
     Director& director = Director::instance();
     if (dynamic_cast<GlRenderer*>(&director.renderer())) director.setRenderer(nullptr);
     presenter_.reset();
+    if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
     frame_.reset();
     frameTexture_.reset();
     gl::setContextAlive(false);
@@ -177,7 +178,7 @@ bool SdlPlatform::makeFrameTarget(std::string& error) {
     if (made && !canBlit_) presenter_ = GlRenderer::create(0);
     if (!made || (!canBlit_ && !presenter_)) {
         error = "no offscreen framebuffer of " + std::to_string(width_) + " x " +
-                std::to_string(height_) + " pixels with a stencil buffer";
+                std::to_string(height_) + " pixels";
         return false;
     }
     return true;
@@ -237,16 +238,33 @@ void SdlPlatform::setLifecycleObserver(LifecycleObserver observer) {
 
 void SdlPlatform::present() {
     // Headless, nobody sees the frame (screenshots read it where it was
-    // drawn); it is only handed to the driver, whose queue would otherwise
-    // grow without bound.
+    // drawn); it is only handed to the driver. Nothing swaps, so nothing
+    // would hold the game back: a software driver queues frame after frame,
+    // each with its own copy of the commands (about 100 MB at 1080x1920).
+    // Like a swap chain of two, wait for the frame before this one.
     if (config_.headless) {
         Director::instance().renderer().flush();
-        glFlush();
+        throttleHeadless();
         return;
     }
     SDL_GL_MakeCurrent(window_, context_);
     composeWindow();
     SDL_GL_SwapWindow(window_);
+}
+
+void SdlPlatform::throttleHeadless() {
+    if (epoxy_gl_version() < 30) {
+        glFinish();  // GLES 2 has no fences
+        return;
+    }
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (previousFrame_) {
+        glClientWaitSync(static_cast<GLsync>(previousFrame_), GL_SYNC_FLUSH_COMMANDS_BIT,
+                         GL_TIMEOUT_IGNORED);
+        glDeleteSync(static_cast<GLsync>(previousFrame_));
+    }
+    previousFrame_ = drawn;
 }
 
 void SdlPlatform::composeWindow() {

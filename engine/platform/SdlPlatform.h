@@ -57,6 +57,7 @@ private:
     // pixel for pixel, else into the offscreen frame.
     void chooseFrameTarget();
     void composeWindow();
+    void throttleHeadless();
     uint32_t frameFramebuffer() const;
 
     PlatformConfig config_;
@@ -75,6 +76,7 @@ private:
     LifecycleObserver lifecycleObserver_;
     bool closed_ = false;
     uint64_t startTicks_ = 0;
+    void* previousFrame_ = nullptr;  // GLsync of the last headless frame
 };
 
 }  // namespace eng

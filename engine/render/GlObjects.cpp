@@ -29,6 +29,13 @@ void deleteTexture(uint32_t handle) {
     if (gContextAlive) glDeleteTextures(1, &handle);
 }
 
+// Live offscreen framebuffers by id, so a renderer that knows only the id of
+// its frame can still give it a stencil buffer.
+std::unordered_map<GLuint, GlFramebuffer*>& framebuffers() {
+    static auto* live = new std::unordered_map<GLuint, GlFramebuffer*>();
+    return *live;
+}
+
 GLint currentFramebuffer() {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -116,6 +123,16 @@ GlFramebuffer::GlFramebuffer(Texture& colour) : width_(colour.width()), height_(
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourHandle, 0);
+    complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete_) clearToTransparent();
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    framebuffers()[framebuffer_] = this;
+}
+
+bool GlFramebuffer::ensureStencil() {
+    if (stencil_ != 0 || stencilFailed_) return !stencilFailed_;
+    const GLint previous = currentFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glGenRenderbuffers(1, &stencil_);
     glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
     if (hasPackedDepthStencil()) {
@@ -125,9 +142,21 @@ GlFramebuffer::GlFramebuffer(Texture& colour) : width_(colour.width()), height_(
         glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width_, height_);
     }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
-    complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete_) clearToTransparent();
+    stencilFailed_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+    if (stencilFailed_) {
+        // Back to colour only, which worked: clips then simply do not clip.
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &stencil_);
+        stencil_ = 0;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return !stencilFailed_;
+}
+
+bool ensureStencil(GLuint framebuffer) {
+    const auto it = framebuffers().find(framebuffer);
+    return it == framebuffers().end() || it->second->ensureStencil();
 }
 
 // A render target may be made in the middle of a frame: the scissor and
@@ -138,20 +167,17 @@ void GlFramebuffer::clearToTransparent() {
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xFF);
-    glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 0);
-    glClearStencil(0);
-    glClearDepthf(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     glColorMask(mask[0], mask[1], mask[2], mask[3]);
     if (scissored) glEnable(GL_SCISSOR_TEST);
 }
 
 GlFramebuffer::~GlFramebuffer() {
+    framebuffers().erase(framebuffer_);
     if (!gContextAlive) return;
     glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteRenderbuffers(1, &stencil_);
+    if (stencil_ != 0) glDeleteRenderbuffers(1, &stencil_);
 }
 
 }  // namespace eng::gl

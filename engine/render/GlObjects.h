@@ -25,9 +25,10 @@ std::size_t residentTextureBytes();
 // Pixels of a framebuffer's colour buffer, top row first.
 Image readPixels(GLuint framebuffer, int width, int height);
 
-// An offscreen framebuffer that draws into a texture, with the stencil buffer
-// that clipping nodes need; it starts transparent black. Restores the
-// previous framebuffer binding.
+// An offscreen framebuffer that draws into a texture; it starts transparent
+// black. The stencil buffer that clipping nodes need is made only when a clip
+// first asks for it (at 1080 x 1920 it would cost 8 MB per target, and most
+// targets never clip). Restores the previous framebuffer binding.
 class GlFramebuffer : public RenderTarget {
 public:
     explicit GlFramebuffer(Texture& colour);
@@ -39,6 +40,9 @@ public:
     GLuint id() const { return framebuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Makes and attaches the depth and stencil buffer (cleared) if there is
+    // none yet; false when the framebuffer cannot have one.
+    bool ensureStencil();
 
 private:
     void clearToTransparent();
@@ -48,6 +52,12 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool complete_ = false;
+    bool stencilFailed_ = false;
 };
+
+// Gives the offscreen framebuffer with this id its stencil buffer (see
+// GlFramebuffer::ensureStencil); other framebuffers (the window's) have
+// theirs already. False when it cannot be made.
+bool ensureStencil(GLuint framebuffer);
 
 }  // namespace eng::gl

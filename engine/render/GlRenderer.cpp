@@ -113,6 +113,7 @@ void GlRenderer::beginFrame(Size windowSize) {
 void GlRenderer::clearStencil() {
     Target& target = current();
     target.stencilCleared = true;
+    if (!gl::ensureStencil(target.framebuffer)) log::warn("no stencil buffer: clips will not clip");
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(0xFF);
     glClearStencil(0);

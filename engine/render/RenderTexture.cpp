@@ -106,4 +106,12 @@ bool RenderTexture::saveToFile(const std::string& fileName, const std::string& f
     return false;
 }
 
+void RenderTexture::saveToFileInBackground(const std::string& fileName, const std::string& folder) {
+    std::string path = (std::filesystem::path(folder) / fileName).string();
+    files::writeInBackground([image = readPixels(), folder, path = std::move(path)] {
+        if (!files::ensureDirectory(folder) || !encodePng(image, path))
+            log::warn("cannot save the picture \"" + path + "\"");
+    });
+}
+
 }  // namespace eng

@@ -36,6 +36,9 @@ public:
     // Writes the picture as a PNG with alpha into `folder` (made if needed),
     // replacing any earlier file atomically.
     bool saveToFile(const std::string& fileName, const std::string& folder);
+    // The same, but only the pixels are read now; the encoding and writing
+    // happen in the background (see files::writeInBackground).
+    void saveToFileInBackground(const std::string& fileName, const std::string& folder);
 
     Sprite* getSprite() const { return sprite_; }
     int pixelWidth() const { return width_; }

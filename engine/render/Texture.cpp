@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 namespace {
@@ -61,6 +62,7 @@ void Texture::setReleaseHook(ReleaseHook hook) {
 }
 
 Texture::~Texture() {
+    if (cache_) cache_->forget(name_, this);
     if (gpuHandle != 0 && gReleaseHook) gReleaseHook(gpuHandle);
 }
 

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class TextureCache;
+
 // A picture in memory: straight-alpha RGBA rows, top row first.
 struct Image {
     int width = 0;
@@ -59,6 +61,10 @@ protected:
     ~Texture() override;
 
 private:
+    friend class TextureCache;
+    // The cache that made this texture and looks it up while it lives.
+    TextureCache* cache_ = nullptr;
+
     void settle() const {
         if (pending_.valid()) takePending();
     }

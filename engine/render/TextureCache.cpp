@@ -19,8 +19,16 @@ std::size_t workerCount() {
 
 }  // namespace
 
+TextureCache::~TextureCache() {
+    for (auto& [name, texture] : live_) texture->cache_ = nullptr;
+}
+
 Texture* TextureCache::get(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+    if (auto it = live_.find(name); it != live_.end()) {
+        textures_.emplace(name, it->second);
+        return it->second;
+    }
     const std::string path = resolve(name);
     Texture* texture = nullptr;
     if (!path.empty() && decoder_ && sizeReader_) {
@@ -39,11 +47,24 @@ Texture* TextureCache::get(const std::string& name) {
         return nullptr;
     }
     textures_.emplace(name, texture);
+    texture->cache_ = this;
+    live_[name] = texture;
     return texture;
 }
 
+void TextureCache::forget(const std::string& name, const Texture* texture) {
+    if (const auto it = live_.find(name); it != live_.end() && it->second == texture)
+        live_.erase(it);
+}
+
 void TextureCache::add(const std::string& name, Texture* texture) {
-    if (texture) textures_[name] = texture;
+    if (!texture) return;
+    textures_[name] = texture;
+    // The name means this texture from now on.
+    if (const auto it = live_.find(name); it != live_.end()) {
+        it->second->cache_ = nullptr;
+        live_.erase(it);
+    }
 }
 
 void TextureCache::purgeAll() {

@@ -17,9 +17,16 @@
 namespace eng {
 
 // Loads each picture once per name. The cache holds one reference per entry;
-// purging drops only those, so textures used by live sprites stay alive.
+// purging drops only those, so textures used by live sprites stay alive, and
+// while they do the cache still finds them: a scene switch does not decode
+// again what the scene below still shows.
 class TextureCache {
 public:
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
     // Turns a full path into an image; returns an empty image on failure.
     using Decoder = std::function<Image(const std::string& path)>;
     // The pixel size of a picture file without decoding it; none when it
@@ -50,7 +57,12 @@ public:
     std::string resolve(const std::string& name) const { return assets_.resolve(name); }
 
 private:
+    friend class Texture;
+    void forget(const std::string& name, const Texture* texture);
+
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    // Every texture this cache made that still exists, held or not.
+    std::unordered_map<std::string, Texture*> live_;
     std::unordered_set<std::string> warned_;
     AssetResolver assets_;
     Decoder decoder_;

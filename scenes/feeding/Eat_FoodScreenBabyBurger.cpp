@@ -88,7 +88,7 @@ void Eat_FoodScreenBaby::CaptureState_Eat() {
     for (eng::Sprite* dot : biteDots) dot->setTag(kDotWhole);
     biteCanvas->end();
     // Nothing waits for the file and nothing reads it back here.
-    biteCanvas->saveToFile("screeshot.png", WritableFolder());  // assets: ignore
+    biteCanvas->saveToFileInBackground("screeshot.png", WritableFolder());  // assets: ignore
     burgerStack->setVisible(false);
 }
 

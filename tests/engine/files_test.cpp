@@ -67,6 +67,25 @@ TEST_F(FilesTest, AtomicWriteReplacesContentAndLeavesOnlyTheTarget) {
     EXPECT_EQ(entries(), std::vector<std::string>{"save.bin"});
 }
 
+// Writes of the same file land in the order given, and finishing waits
+// for all of them, also for those still queued behind a slow one.
+TEST_F(FilesTest, BackgroundWritesRunInOrderAndAreAllDoneWhenFinished) {
+    const fs::path target = folder_.path() / "picture.bin";
+    std::vector<int> order;
+    for (int i = 0; i < 20; ++i) {
+        files::writeInBackground([&order, &target, i] {
+            order.push_back(i);
+            write(target, "version " + std::to_string(i));
+        });
+    }
+    files::finishBackgroundWrites();
+
+    std::vector<int> expected(20);
+    for (int i = 0; i < 20; ++i) expected[static_cast<std::size_t>(i)] = i;
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(files::readFile(target.string()), "version 19");
+}
+
 TEST_F(FilesTest, AtomicWriteFailsCleanly) {
     // Missing folder: nothing to write into, and nothing gets created.
     EXPECT_FALSE(write(folder_.path() / "missing" / "save.bin", "x"));

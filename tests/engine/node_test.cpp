@@ -325,3 +325,33 @@ TEST(SpriteMemory, ACoveredSceneGivesBackItsPicturesAndGetsThemAgain) {
     EXPECT_EQ(byName->getFileName(), "proc/self/exe");
     EXPECT_EQ(decoded, 2);
 }
+
+// A switch purges the cache while the scene below still shows its pictures:
+// the new scene gets those same textures instead of decoding them again, and
+// a picture nobody holds any more is decoded afresh.
+TEST(SpriteMemory, APurgedPictureStillShownIsFoundAgainWithoutDecoding) {
+    HeadlessApp app;
+    int decoded = 0;
+    app.director().textureCache().setDecoder([&](const std::string&) {
+        ++decoded;
+        return Image{2, 3, std::vector<uint8_t>(2 * 3 * 4, 255)};
+    });
+    app.director().textureCache().setSearchPaths({"/"});
+    Scene* below = Scene::create();
+    Sprite* shown = Sprite::create("proc/self/exe");
+    below->addChild(shown);
+    app.director().runWithScene(below);
+    app.stepFrames(1);
+    ASSERT_EQ(decoded, 1);
+
+    app.director().textureCache().purgeAll();
+    Sprite* again = Sprite::create("proc/self/exe");
+    EXPECT_EQ(decoded, 1);
+    EXPECT_EQ(again->getTexture(), shown->getTexture());
+
+    below->removeAllChildren();
+    app.stepFrames(1);  // `again` was never added: it goes with the frame
+    app.director().textureCache().purgeAll();
+    EXPECT_TRUE(Sprite::create("proc/self/exe")->getTexture());
+    EXPECT_EQ(decoded, 2);
+}

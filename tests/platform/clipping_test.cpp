@@ -3,6 +3,7 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/RenderTexture.h"
 #include "tests/platform/GlTestSupport.h"
 
 using namespace eng;
@@ -118,6 +119,26 @@ TEST_F(Clipping, NestedClipsIntersectAndALaterClipStartsAfresh) {
     EXPECT_TRUE(colourNear(pixelAt(frame, 110, 160), gltest::kGreen));
     EXPECT_TRUE(colourNear(pixelAt(frame, 150, 160), gltest::kGreen));
     EXPECT_TRUE(colourNear(pixelAt(frame, 110, 200), gltest::kBlack));
+}
+
+// A render target gets its stencil buffer only when a clip first needs it:
+// clipping into a canvas still clips, also on a second drawing.
+TEST_F(Clipping, ClipsInsideARenderTextureClip) {
+    RenderTexture* canvas = RenderTexture::create(240, 320);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setVisible(false);
+    scene()->addChild(canvas);
+    ClippingNode* clip = halfTransparentClip(scene(), 0.1f, fullWindow(gltest::kRed));
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        canvas->clear({0, 0, 0, 0});
+        canvas->begin();
+        canvas->draw(clip);
+        canvas->end();
+        const Image pixels = canvas->readPixels();
+        EXPECT_TRUE(colourNear(pixelAt(pixels, 150, 160), gltest::kRed, 0));
+        EXPECT_TRUE(colourNear(pixelAt(pixels, 90, 160), {0, 0, 0, 0}, 0));   // below the threshold
+        EXPECT_TRUE(colourNear(pixelAt(pixels, 150, 185), {0, 0, 0, 0}, 0));  // beyond the stencil
+    }
 }
 
 }  // namespace

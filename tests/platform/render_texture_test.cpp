@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Files.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderTexture.h"
@@ -69,6 +70,23 @@ TEST_F(RenderTextureDrawing, HoleCuttingClearsAlphaAndKeepsColour) {
     const Image frame = drawFrame();
     EXPECT_TRUE(colourNear(pixelAt(frame, 120, 185), gltest::kBlue));
     EXPECT_TRUE(colourNear(pixelAt(frame, 120, 205), gltest::kRed));
+}
+
+// The background save keeps the pixels of the moment it was asked for,
+// whatever is drawn into the canvas afterwards.
+TEST_F(RenderTextureDrawing, ABackgroundSaveKeepsThePictureAsItWasWhenAsked) {
+    RenderTexture* canvas = redTopCanvas();
+    testing_support::TempFolder dir;
+    canvas->saveToFileInBackground("canvas.png", dir.file("saved"));
+    cutHole(canvas);
+    files::finishBackgroundWrites();
+
+    const Image saved = decodePng(dir.file("saved/canvas.png"));
+    ASSERT_EQ(saved.width, 100);
+    ASSERT_EQ(saved.height, 100);
+    EXPECT_TRUE(colourNear(pixelAt(saved, 50, 75), gltest::kRed, 0));  // no hole yet
+    EXPECT_TRUE(colourNear(pixelAt(saved, 50, 25), {0, 0, 0, 0}, 0));
+    EXPECT_TRUE(colourNear(pixelAt(canvas->readPixels(), 50, 75), {255, 0, 0, 0}, 0));
 }
 
 TEST_F(RenderTextureDrawing, DrawsNodesWithTheirCurrentWorldTransform) {

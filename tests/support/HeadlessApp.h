@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Files.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Scene.h"
@@ -26,8 +27,11 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     eng::Director& director() { return eng::Director::instance(); }
+    // What the frames save in the background is on disk when they are done,
+    // so a test can look at it right away.
     void stepFrames(int frames, double dt = kFrame) {
         for (int i = 0; i < frames; ++i) director().drawFrame(dt);
+        eng::files::finishBackgroundWrites();
     }
     void stepSeconds(double seconds, double dt = kFrame) {
         stepFrames(static_cast<int>(seconds / dt + 0.5), dt);
