@@ -163,6 +163,10 @@ public:
     std::array<eng::Sprite*, kBiteDotCount> biteDots{};
     eng::Sprite* eraser = nullptr;
     eng::RenderTexture* biteCanvas = nullptr;
+    bool capturePending = false;   // the still picture is still to be taken
+    bool snapshotUnsaved = false;  // it is taken but not yet written
+    void onEnter() override;
+    void onExit() override;
 
 private:
     // --- the baby and the frame ------------------------------------------------
@@ -213,6 +217,8 @@ private:
     void placeBiteDots();
     bool tapHitsBurger(eng::Vec2 layerPoint) const;
     void biteBurger();
+    // Writes the still picture once, before anything bites into it.
+    void saveSnapshot();
     void awaitNextBite();
     void finishBurger();
 

@@ -56,7 +56,10 @@ void Eat_FoodScreenBaby::layOutBurger() {
         biteCanvas->setVisible(false);
         addChild(biteCanvas, 15);
     }
-    CaptureState_Eat();
+    // The still picture is taken in the frame after the scene's first (see
+    // onEnter), which shows the live burger looking the same: the switch
+    // then does not wait for the picture's pixels and the extra pass.
+    capturePending = true;
     awaitNextBite();
 }
 
@@ -76,6 +79,8 @@ void Eat_FoodScreenBaby::placeBiteDots() {
 }
 
 void Eat_FoodScreenBaby::CaptureState_Eat() {
+    capturePending = false;
+    unschedule("captureBurger");
     if (!biteCanvas) return;
     biteCanvas->setVisible(true);
     biteCanvas->setPosition({winSize.width / 2, winSize.height / 2});
@@ -87,9 +92,31 @@ void Eat_FoodScreenBaby::CaptureState_Eat() {
         biteCanvas->draw(node);
     for (eng::Sprite* dot : biteDots) dot->setTag(kDotWhole);
     biteCanvas->end();
+    // Reading the picture back waits for the driver to draw it: the next
+    // frame does that; a bite or leaving first saves it at once.
+    snapshotUnsaved = true;
+    if (isRunning()) schedule([this](float) { saveSnapshot(); }, "saveSnapshot", 0, 1);
+    burgerStack->setVisible(false);
+}
+
+void Eat_FoodScreenBaby::saveSnapshot() {
+    if (!snapshotUnsaved || !biteCanvas) return;
+    snapshotUnsaved = false;
+    unschedule("saveSnapshot");
     // Nothing waits for the file and nothing reads it back here.
     biteCanvas->saveToFileInBackground("screeshot.png", WritableFolder());  // assets: ignore
-    burgerStack->setVisible(false);
+}
+
+void Eat_FoodScreenBaby::onEnter() {
+    SceneKit::onEnter();
+    // Entered in the switch frame, so these first run in the frame after.
+    if (capturePending) schedule([this](float) { CaptureState_Eat(); }, "captureBurger", 0, 1);
+    if (snapshotUnsaved) schedule([this](float) { saveSnapshot(); }, "saveSnapshot", 0, 1);
+}
+
+void Eat_FoodScreenBaby::onExit() {
+    saveSnapshot();
+    SceneKit::onExit();
 }
 
 bool Eat_FoodScreenBaby::tapHitsBurger(Vec2 layerPoint) const {
@@ -103,7 +130,9 @@ bool Eat_FoodScreenBaby::tapHitsBurger(Vec2 layerPoint) const {
 }
 
 void Eat_FoodScreenBaby::biteBurger() {
+    if (capturePending) CaptureState_Eat();
     if (!biteCanvas || !biteCanvas->isVisible() || !tapHitsBurger(touchPoint)) return;
+    saveSnapshot();
     hideHand(hand);
     eraser->setPosition(touchPoint);
     biteCanvas->begin();

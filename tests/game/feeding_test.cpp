@@ -10,6 +10,8 @@
 #include "app/DataFolder.h"
 #include "app/GameState.h"
 #include "app/SceneManager.h"
+#include "engine/base/Files.h"
+#include "engine/director/Director.h"
 #include "engine/render/RenderTexture.h"
 #include "scenes/common/DragAndDrop.h"
 #include "scenes/common/SceneNames.h"
@@ -31,7 +33,8 @@ protected:
     Feeding() { SetWritableFolder(data.path().string()); }
     ~Feeding() override { SetWritableFolder(previousFolder); }
 
-    Baby* serve(int32_t dish) {
+    // Opens the dish and runs `frames` frames (the first is the switch).
+    Baby* serve(int32_t dish, int frames = 2) {
         game.reset();  // the old game lets go of the host before the new one takes it
         game = std::make_unique<GameHarness>(GetParam());
         SetWritableFolder(data.path().string());  // this test's own, to look into
@@ -40,7 +43,7 @@ protected:
         Level_Index = 0;
         Food_Index = dish;
         SceneManager::OnEat_FoodScreenBaby();
-        game->stepFrames(2);
+        game->stepFrames(frames);
         return game->runningLayer<Baby>();
     }
 
@@ -384,7 +387,7 @@ TEST_P(Feeding, TheToastIsCelebratedFirstAndThenTheBurgerIsMade) {
 // --- burger -------------------------------------------------------------------------------
 
 TEST_P(Feeding, TheBurgerSnapshotIsSavedAndCoversTheHiddenBurger) {
-    Baby* baby = serve(Baby::kBurger);
+    Baby* baby = serve(Baby::kBurger, 3);
     ASSERT_NE(baby, nullptr);
     EXPECT_TRUE(std::filesystem::exists(data.path() / "screeshot.png"));
     ASSERT_NE(baby->biteCanvas, nullptr);
@@ -393,6 +396,48 @@ TEST_P(Feeding, TheBurgerSnapshotIsSavedAndCoversTheHiddenBurger) {
     EXPECT_EQ(baby->biteCanvas->pixelWidth(), static_cast<int>(GetParam().width));
     EXPECT_EQ(baby->biteCanvas->getLocalZOrder(), 15);
     EXPECT_EQ(baby->backButton->getLocalZOrder(), 1000);
+}
+
+// The switch frame shows the live burger; the next takes the still picture
+// and hides it, the one after writes the picture.
+TEST_P(Feeding, TheBurgerIsTakenAsAPictureInTheFrameAfterTheSwitchAndWrittenInTheNext) {
+    Baby* baby = serve(Baby::kBurger, 1);
+    ASSERT_NE(baby, nullptr);
+    ASSERT_NE(baby->biteCanvas, nullptr);
+    EXPECT_TRUE(baby->burgerStack->isVisible());
+    EXPECT_FALSE(baby->biteCanvas->isVisible());
+    game->stepFrames(1);
+    EXPECT_TRUE(baby->biteCanvas->isVisible());
+    EXPECT_FALSE(baby->burgerStack->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(data.path() / "screeshot.png"));
+    game->stepFrames(1);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "screeshot.png"));
+}
+
+// A finger that comes before the picture is taken still bites: the picture
+// is taken and written first, and the bite goes into it.
+TEST_P(Feeding, ABiteBeforeTheBurgerPictureIsTakenBitesThePicture) {
+    Baby* baby = serve(Baby::kBurger, 1);
+    ASSERT_NE(baby, nullptr);
+    ASSERT_FALSE(baby->biteCanvas->isVisible());
+    game->press(view(baby->biteDots[0]));
+    EXPECT_TRUE(baby->biteCanvas->isVisible());
+    EXPECT_FALSE(baby->burgerStack->isVisible());
+    EXPECT_NE(baby->biteDots[0]->getTag(), Baby::kDotWhole);
+    EXPECT_GE(played("eat 2.mp3"), 1);
+    eng::files::finishBackgroundWrites();
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "screeshot.png"));
+}
+
+// Leaving before the frame that writes it still writes the picture.
+TEST_P(Feeding, TheBurgerPictureIsWrittenWhenTheSceneLeavesAtOnce) {
+    Baby* baby = serve(Baby::kBurger, 2);
+    ASSERT_NE(baby, nullptr);
+    ASSERT_TRUE(baby->biteCanvas->isVisible());
+    ASSERT_FALSE(std::filesystem::exists(data.path() / "screeshot.png"));
+    eng::Director::instance().popScene();
+    game->stepFrames(1);
+    EXPECT_TRUE(std::filesystem::exists(data.path() / "screeshot.png"));
 }
 
 TEST_P(Feeding, EveryBitePointLiesOnTheBurgerAndTheBurgerEndsAtTheFridge) {
