@@ -34,6 +34,9 @@ eng::SurfaceAttributes GameApplication::surfaceAttributes() const {
 
 bool GameApplication::onLaunch() {
     eng::Director& director = eng::Director::instance();
+    // Making the window takes longest at launch; the menu's background
+    // decodes meanwhile instead of holding up the first frame.
+    MainMenu::prefetchPictures();
     ensureView("My Game");
     Draw_Index = 1;
     applySettingsAndMusic();

@@ -22,6 +22,7 @@ using eng::Vec2;
 
 namespace {
 constexpr const char* kMusic = "PlayAreaBG.mp3";
+constexpr const char* kBackground = "MainScreen_bg.png";
 constexpr const char* kSwitchOn = "Mainscreen_Screenon_btn.png";
 constexpr const char* kSwitchOff = "Mainscreen_Screenoff_btn.png";
 // Popup-local knob places: x of the two ends, y of the two switches.
@@ -90,6 +91,11 @@ MainMenu* MainMenu::create() {
     return createLayer<MainMenu>();
 }
 
+void MainMenu::prefetchPictures() {
+    // The cache keeps it, so the menu's sprite takes this very texture.
+    eng::Director::instance().textureCache().get(kBackground);
+}
+
 eng::Scene* MainMenu::createScene() {
     return createSceneWith<MainMenu>();
 }
@@ -99,7 +105,7 @@ bool MainMenu::build() {
     style.onBackKey = [] { eng::Director::instance().end(); };
     style.particle = {50, true, 3.0};
 
-    addFullScreen("MainScreen_bg.png");
+    addFullScreen(kBackground);
     addTitle();
     addButtons();
     addTable();

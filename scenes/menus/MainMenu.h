@@ -17,6 +17,10 @@ class MainMenu : public SceneKit {
 public:
     static MainMenu* create();
     static eng::Scene* createScene();
+    // Starts decoding the menu's largest picture (its full-window
+    // background) on the cache's workers, so that it can decode while the
+    // window is still being made.
+    static void prefetchPictures();
 
     bool build() override;
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override;

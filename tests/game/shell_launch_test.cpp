@@ -8,8 +8,10 @@
 #include "app/GameState.h"
 #include "app/NativeEntry.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/TextureCache.h"
 #include "scenes/common/SceneNames.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/WarningLog.h"
@@ -57,6 +59,26 @@ TEST_F(Launch, FirstLaunchSwitchesSoundsOnAndStartsTheMusicAfterAStop) {
                                    [](const auto& event) { return event.kind == Kind::MusicPlay; });
     EXPECT_EQ(play->file, "PlayAreaBG.mp3");
     EXPECT_TRUE(play->loop);
+}
+
+// Making the window is the slowest step of a launch: the menu's background
+// is already being decoded while it happens, and the menu shows that texture.
+TEST_F(Launch, TheMenuBackgroundDecodesWhileTheWindowIsMade) {
+    kitchen_native_start(nullptr);
+    eng::Application* app = eng::Application::current();
+    ASSERT_NE(app, nullptr);
+    eng::TextureCache& cache = eng::Director::instance().textureCache();
+    std::size_t picturesAtView = 0;
+    app->setViewMaker([&](const std::string&, const eng::SurfaceAttributes&) {
+        picturesAtView = cache.size();
+        return std::unique_ptr<eng::Platform>();
+    });
+    ASSERT_TRUE(app->onLaunch());
+    EXPECT_EQ(picturesAtView, 1u);
+    const eng::Texture* background = cache.get("MainScreen_bg.png");
+    ASSERT_NE(background, nullptr);
+    game.stepFrames(1);
+    EXPECT_EQ(cache.get("MainScreen_bg.png"), background) << "decoded twice";
 }
 
 TEST(LaterLaunch, PlaysMusicOnlyWhenTheMusicSwitchIsOn) {
