@@ -71,8 +71,11 @@ void RenderTexture::end() {
 
 void RenderTexture::clear(Color4F colour) {
     Renderer& renderer = Director::instance().renderer();
+    const bool fresh = !target_;
     RenderTarget* t = target();
     if (!t) return;
+    // A target starts transparent: clearing a new one to that is needless.
+    if (fresh && colour.r == 0 && colour.g == 0 && colour.b == 0 && colour.a == 0) return;
     if (drawing_) {
         renderer.clear(colour);
         return;

@@ -48,9 +48,10 @@ public:
     virtual void endClip() {}
 
     // Offscreen drawing (render textures). A target draws into `colour`, a
-    // texture of the target's pixel size; null when this renderer draws
-    // nowhere. Between beginTarget and the matching endTarget, drawing goes
-    // into the target and world coordinates are its pixels.
+    // texture of the target's pixel size, and starts transparent; null when
+    // this renderer draws nowhere. Between beginTarget and the matching
+    // endTarget, drawing goes into the target and world coordinates are its
+    // pixels.
     virtual std::unique_ptr<RenderTarget> createTarget(Texture& /*colour*/) { return nullptr; }
     virtual void beginTarget(RenderTarget& /*target*/) {}
     virtual void endTarget() {}

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/base/Files.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderTexture.h"
@@ -128,6 +130,36 @@ TEST(RenderTextureWithoutGl, SavesATransparentPictureOfItsSize) {
     EXPECT_EQ(saved.width, 30);
     EXPECT_EQ(saved.height, 20);
     EXPECT_EQ(std::count(saved.rgba.begin(), saved.rgba.end(), 0), 30 * 20 * 4);
+    Director::instance().reset();
+}
+
+// Counts the clears a render texture asks for.
+class ClearCounter : public NullRenderer {
+public:
+    std::unique_ptr<RenderTarget> createTarget(Texture&) override {
+        return std::make_unique<RenderTarget>();
+    }
+    void clear(Color4F) override { ++clears; }
+    int clears = 0;
+};
+
+// A new target is already transparent: clearing it to that costs a full
+// pass for nothing; any other first clear, and every later one, is done.
+TEST(RenderTextureClears, ANewTargetIsNotClearedToTransparentAgain) {
+    Director::instance().reset();
+    auto owned = std::make_unique<ClearCounter>();
+    ClearCounter& counter = *owned;
+    Director::instance().setRenderer(std::move(owned));
+    RenderTexture* fresh = RenderTexture::create(30, 20);
+    ASSERT_NE(fresh, nullptr);
+    fresh->clear({0, 0, 0, 0});
+    EXPECT_EQ(counter.clears, 0);
+    fresh->clear({0, 0, 0, 0});
+    EXPECT_EQ(counter.clears, 1);
+    RenderTexture* coloured = RenderTexture::create(30, 20);
+    ASSERT_NE(coloured, nullptr);
+    coloured->clear({0, 0, 0, 1});
+    EXPECT_EQ(counter.clears, 2);
     Director::instance().reset();
 }
 
