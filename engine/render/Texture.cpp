@@ -22,12 +22,18 @@ Texture* Texture::createWithImage(Image image, std::string name) {
     return makeAutoreleased<Texture>(std::move(image), std::move(name));
 }
 
-Texture* Texture::createDecoding(int width, int height, std::shared_future<Image> pixels,
-                                 std::string name) {
+Texture* Texture::createDecoding(int width, int height, PendingImage pixels, std::string name) {
     return makeAutoreleased<Texture>(width, height, std::move(pixels), std::move(name));
 }
 
-bool Texture::init(int width, int height, std::shared_future<Image> pixels, std::string name) {
+std::shared_ptr<DecodedImage> Texture::examine(Image image) {
+    auto decoded = std::make_shared<DecodedImage>();
+    decoded->opaque = allOpaque(image);
+    decoded->image = std::move(image);
+    return decoded;
+}
+
+bool Texture::init(int width, int height, PendingImage pixels, std::string name) {
     if (width <= 0 || height <= 0 || !pixels.valid()) return false;
     width_ = width;
     height_ = height;
@@ -37,14 +43,15 @@ bool Texture::init(int width, int height, std::shared_future<Image> pixels, std:
 }
 
 void Texture::takePending() const {
-    Image decoded = pending_.get();
+    // Only this texture holds the pixels: they are moved, not copied.
+    const std::shared_ptr<DecodedImage> decoded = pending_.get();
     pending_ = {};
-    if (decoded.width != width_ || decoded.height != height_) {
+    if (!decoded || decoded->image.width != width_ || decoded->image.height != height_) {
         log::warn("cannot load picture \"" + name_ + "\"");
         return;
     }
-    opaque_ = allOpaque(decoded);
-    image_ = std::move(decoded);
+    opaque_ = decoded->opaque;
+    image_ = std::move(decoded->image);
 }
 
 bool Texture::init(Image image, std::string name) {

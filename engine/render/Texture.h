@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
+// Pixels decoded off the main thread, with their opacity found out there
+// too, so that the thread that waits for them only takes them over.
+struct DecodedImage {
+    Image image;
+    bool opaque = false;
+};
+using PendingImage = std::shared_future<std::shared_ptr<DecodedImage>>;
+
 // A texture keeps its pixels until a renderer uploads them; the renderer then
 // owns the GPU handle through `gpuHandle` and frees it via the release hook.
 class Texture : public Ref {
@@ -28,10 +37,11 @@ public:
     // A picture of a known size whose pixels are still being decoded
     // elsewhere; they are waited for when first needed (upload, image()).
     // Pixels that do not come, or not at this size, leave it transparent.
-    static Texture* createDecoding(int width, int height, std::shared_future<Image> pixels,
-                                   std::string name);
+    static Texture* createDecoding(int width, int height, PendingImage pixels, std::string name);
+    // What a decoding job hands over: the pixels and whether all are opaque.
+    static std::shared_ptr<DecodedImage> examine(Image image);
     bool init(Image image, std::string name);
-    bool init(int width, int height, std::shared_future<Image> pixels, std::string name);
+    bool init(int width, int height, PendingImage pixels, std::string name);
 
     Size pixelSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     int width() const { return width_; }
@@ -72,7 +82,7 @@ private:
 
     // Filled from pending_ on first use, hence mutable.
     mutable Image image_;
-    mutable std::shared_future<Image> pending_;
+    mutable PendingImage pending_;
     mutable bool opaque_ = false;
     int width_ = 0;
     int height_ = 0;

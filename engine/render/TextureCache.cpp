@@ -34,9 +34,11 @@ Texture* TextureCache::get(const std::string& name) {
     if (!path.empty() && decoder_ && sizeReader_) {
         if (const auto size = sizeReader_(path)) {
             if (!workers_) workers_ = std::make_unique<WorkerPool>(workerCount());
-            texture = Texture::createDecoding(
-                size->first, size->second,
-                workers_->run([decoder = decoder_, path] { return decoder(path); }), name);
+            texture = Texture::createDecoding(size->first, size->second,
+                                              workers_->run([decoder = decoder_, path] {
+                                                  return Texture::examine(decoder(path));
+                                              }),
+                                              name);
         }
     } else if (!path.empty() && decoder_) {
         Image image = decoder_(path);

@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 
 #include <zlib.h>
 
 #include "engine/base/Files.h"
+#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/PngCodec.h"
+#include "engine/render/Texture.h"
 #include "tests/platform/GlTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WarningLog.h"
@@ -175,6 +179,30 @@ TEST(PngCodec, PicturesDecodedOnWorkersArriveWithTheirPixelsAndOpacity) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("damaged.png"), std::string::npos);
     director.reset();
+}
+
+// The worker's job finds out the opacity; the main thread, which waits for
+// the pixels, takes over both without scanning or copying the pixels again.
+TEST(PngCodec, ADecodingTextureTakesOverThePixelsAndOpacityItIsHanded) {
+    Director::instance().reset();
+    Image opaque{2, 1, {1, 2, 3, 255, 4, 5, 6, 255}};
+    EXPECT_TRUE(Texture::examine(opaque)->opaque);
+    Image clear = opaque;
+    clear.rgba[7] = 254;
+    EXPECT_FALSE(Texture::examine(clear)->opaque);
+
+    std::promise<std::shared_ptr<DecodedImage>> pixels;
+    Texture* texture = Texture::createDecoding(2, 1, pixels.get_future().share(), "handed.png");
+    ASSERT_NE(texture, nullptr);
+    auto handed = std::make_shared<DecodedImage>();
+    handed->image = clear;
+    handed->opaque = true;  // the job's word, although one pixel is not
+    const uint8_t* bytes = handed->image.rgba.data();
+    pixels.set_value(handed);
+    EXPECT_TRUE(texture->isOpaque());
+    EXPECT_EQ(texture->image().rgba.data(), bytes) << "the pixels were copied";
+    EXPECT_EQ(texture->image().rgba, clear.rgba);
+    Director::instance().reset();
 }
 
 class Screenshot : public gltest::GlSceneTest {};
