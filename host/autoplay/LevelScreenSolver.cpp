@@ -5,20 +5,13 @@
 #include "engine/director/Director.h"
 #include "engine/widgets/ScrollView.h"
 #include "host/autoplay/Solver.h"
+#include "scenes/common/DragAndDrop.h"
 #include "scenes/menus/LevelScreen.h"
 
 namespace autoplay {
 namespace {
 
 int wantedEntry = 1;
-
-// Window-space (GL) rectangle of a node's content.
-eng::Rect worldBox(const eng::Node& node) {
-    const eng::Size size = node.getContentSize();
-    const eng::Vec2 a = node.convertToWorldSpace({0, 0});
-    const eng::Vec2 b = node.convertToWorldSpace({size.width, size.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
 
 // Scrolls the list until the wanted entry's button is wholly on screen, then
 // taps it. The first visit's glide is left to finish first.
@@ -35,11 +28,11 @@ public:
 
         const eng::Director& director = eng::Director::instance();
         const eng::Size window = director.getWinSize();
-        const eng::Rect view = worldBox(*list->levelList);
+        const eng::Rect view = screenBox(*list->levelList);
         const float viewBottom = std::max(view.minY(), 0.0f);
         const float viewTop = std::min(view.maxY(), window.height);
         const eng::Node& button = *list->levelButtons[static_cast<std::size_t>(entry - 1)];
-        const eng::Rect box = worldBox(button);
+        const eng::Rect box = screenBox(button);
 
         // Positive: the content has to move up (the button is too low).
         float shift = 0;

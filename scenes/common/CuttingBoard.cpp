@@ -32,35 +32,26 @@ constexpr Vec2 kPointNear{65, 0};
 constexpr Vec2 kPointFar{110, 0};
 constexpr double kPointSeconds = 0.35;
 
-eng::Sprite* addTo(eng::Node* parent, const char* file, Vec2 at, float scale = 1, int z = 0) {
-    eng::Sprite* sprite = eng::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    sprite->setScale(scale);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 eng::Action* jumpTo(double seconds, Vec2 to, float height) {
     return eng::JumpTo::create(seconds, to, height, 1);
 }
 }  // namespace
 
 eng::Sprite* CuttingBoard::addPlate() {
-    plate = addTo(&scene_, "VegitableCutting_plate.png", scene_.GetPositionMin_1({140, 545}),
-                  scene_.factorMin);
+    plate = SceneKit::addSprite(&scene_, "VegitableCutting_plate.png",
+                                scene_.GetPositionMin_1({140, 545}), scene_.factorMin);
     return plate;
 }
 
 void CuttingBoard::addBoard() {
-    board = addTo(&scene_, "VegitableCutting_stand.png", scene_.GetPositionMin_1({375, 310}),
-                  scene_.factorMin);
+    board = SceneKit::addSprite(&scene_, "VegitableCutting_stand.png",
+                                scene_.GetPositionMin_1({375, 310}), scene_.factorMin);
     // Tomato pictures until the first food is chosen, in the same frame.
-    vegLeft = addTo(board, "VegitableCutting_Tomato_Full_1.png", kFoodEntry);
-    knife = addTo(board, "VegitableCutting_Kanife1.png", kKnifeRest);
+    vegLeft = SceneKit::addSprite(board, "VegitableCutting_Tomato_Full_1.png", kFoodEntry);
+    knife = SceneKit::addSprite(board, "VegitableCutting_Kanife1.png", kKnifeRest);
     knife->setRotation(kKnifeRestRotation);
-    vegRight = addTo(board, "VegitableCutting_Tomato_Full_2.png", kFoodEntry);
-    hand = addTo(board, kHandPicture, {100, 100}, 1, 100);
+    vegRight = SceneKit::addSprite(board, "VegitableCutting_Tomato_Full_2.png", kFoodEntry);
+    hand = SceneKit::addSprite(board, kHandPicture, {100, 100}, 1, 100);
     hand->setVisible(false);
 }
 

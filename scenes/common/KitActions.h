@@ -63,6 +63,11 @@ inline eng::Action* scaleTo(double seconds, float scale) {
 inline eng::Action* fadeTo(double seconds, std::uint8_t opacity) {
     return eng::FadeTo::create(seconds, opacity);
 }
+// Changes a sprite's picture as a one-picture animation, so the change falls
+// in line with the moves of a sequence.
+inline eng::Action* showPicture(const char* file, double seconds = 0) {
+    return eng::Animate::create({file}, seconds);
+}
 inline eng::Action* show() {
     return eng::Show::create();
 }

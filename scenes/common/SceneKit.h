@@ -121,6 +121,11 @@ public:
     static void moveHand(eng::Node* hand, const HandMove& move);
     static void hideHand(eng::Node* hand);
 
+    // A picture added to `parent` at a point already in parent coordinates;
+    // null (and nothing added) when the picture cannot be made.
+    static eng::Sprite* addSprite(eng::Node* parent, const std::string& file, eng::Vec2 position,
+                                  float scale = 1, int zOrder = 0);
+
 protected:
     SceneKit();
 
@@ -147,9 +152,6 @@ protected:
     bool tapBackButton(eng::Vec2 layerPoint);
 
     // --- building blocks ---------------------------------------------------------
-    // A picture added to `parent` at a point already in parent coordinates.
-    static eng::Sprite* addSprite(eng::Node* parent, const std::string& file, eng::Vec2 position,
-                                  float scale = 1, int zOrder = 0);
     // A full-window picture: window centre, scale factorX by factorY.
     eng::Sprite* addFullScreen(const std::string& file, int zOrder = 0);
     // The banner placeholder that leaves room for the host's banner.

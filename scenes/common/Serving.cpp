@@ -4,25 +4,14 @@
 #include "scenes/common/KitActions.h"
 #include "scenes/common/SceneKit.h"
 
-namespace {
-eng::Sprite* addTo(eng::Node* parent, const char* file, eng::Vec2 at, float scale) {
-    eng::Sprite* sprite = eng::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    sprite->setScale(scale);
-    parent->addChild(sprite);
-    return sprite;
-}
-}  // namespace
-
 Vessel addVessel(SceneKit& scene, const VesselLayers& layers, float scale) {
     Vessel vessel;
-    vessel.back = addTo(&scene, layers.back, {}, scale);
-    vessel.liquid = addTo(vessel.back, layers.liquid, {layers.liquidX, 0}, 1);
+    vessel.back = SceneKit::addSprite(&scene, layers.back, {}, scale);
+    vessel.liquid = SceneKit::addSprite(vessel.back, layers.liquid, {layers.liquidX, 0}, 1);
     vessel.liquid->setAnchorPoint({0.5f, 0});
     vessel.liquid->setScale(0.6f, 0);
     vessel.liquid->setVisible(false);
-    vessel.front = addTo(vessel.back, layers.front, layers.frontAt, 1);
+    vessel.front = SceneKit::addSprite(vessel.back, layers.front, layers.frontAt, 1);
     return vessel;
 }
 

@@ -174,6 +174,9 @@ private:
 
     // --- the stove the hot dog and the omelette share ------------------------------
     void addStove(const char* panFoodPicture, eng::Vec2 panFoodAt, float panFoodScale);
+    // The stove tool tips down to grip or let go, and back up.
+    static eng::Action* toolTipDown();
+    static eng::Action* toolTipUp();
 
     // --- touch rules by dish ----------------------------------------------------
     void touchBurger();

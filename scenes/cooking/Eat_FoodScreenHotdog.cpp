@@ -38,18 +38,6 @@ constexpr Vec2 kBunBottom{277, 201};
 constexpr Vec2 kSausageInBun{277, 215};
 constexpr Vec2 kBunTop{277, 125};
 constexpr double kBunToOmelette = 1.5;
-
-// A picture switch of one short frame, inside the chopper's trip.
-eng::Action* picture(const char* file) {
-    return eng::Animate::create({file}, 0.01);
-}
-// The chopper tips down to grip or let go, and back up.
-eng::Action* tip() {
-    return eng::RotateBy::create(0.15, -25);
-}
-eng::Action* untip() {
-    return eng::RotateBy::create(0.15, 25);
-}
 }  // namespace
 
 void Eat_FoodScreen::Call_HotDog() {
@@ -92,11 +80,13 @@ void Eat_FoodScreen::touchHotDog() {
         hideTheHand();
         awaitGesture(Gesture::none());
         CallSound(kPickSound);
-        cookTool->runAction(kit::sequence(
-            {kit::moveTo(0.5, GetPositionMin_1(kOverPan)), tip(), picture(kChopperWithSausage),
-             untip(), kit::moveTo(0.5, GetPositionMin_1(kOverPlate)), tip(), picture(kChopper),
-             untip(), kit::moveTo(0.5, GetPositionMin_1(kToolGoneTo)), kit::hide(),
-             kit::call(this, &Eat_FoodScreen::Call_HotDogCompleted)}));
+        cookTool->runAction(
+            kit::sequence({kit::moveTo(0.5, GetPositionMin_1(kOverPan)), toolTipDown(),
+                           kit::showPicture(kChopperWithSausage, 0.01), toolTipUp(),
+                           kit::moveTo(0.5, GetPositionMin_1(kOverPlate)), toolTipDown(),
+                           kit::showPicture(kChopper, 0.01), toolTipUp(),
+                           kit::moveTo(0.5, GetPositionMin_1(kToolGoneTo)), kit::hide(),
+                           kit::call(this, &Eat_FoodScreen::Call_HotDogCompleted)}));
         panFood->runAction(kit::sequence({kit::wait(0.66), kit::hide()}));
         plateFood->runAction(kit::sequence({kit::wait(1.62), kit::show()}));
         return;

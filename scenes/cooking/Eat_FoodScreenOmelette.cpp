@@ -62,13 +62,6 @@ constexpr float kOmeletteOnPlateScale = 2.7f;
 // The plate's last move, to the middle of the screen.
 constexpr Vec2 kPlateServedAt{320, 400};
 constexpr float kPlateServedScale = 0.7f;
-
-eng::Action* tip() {
-    return eng::RotateBy::create(0.15, -25);
-}
-eng::Action* untip() {
-    return eng::RotateBy::create(0.15, 25);
-}
 }  // namespace
 
 void Eat_FoodScreen::Call_Omlate() {
@@ -151,10 +144,10 @@ void Eat_FoodScreen::touchOmelette() {
         cookTool->setTag(kToolTapped);
         CallSound(kPickSound);
         cookTool->runAction(
-            kit::sequence({kit::moveTo(0.5, GetPositionMin_1(kOverPan)), tip(), untip(),
-                           kit::moveTo(0.5, GetPositionMin_1(kOverPlate)), tip(), untip(),
-                           kit::moveTo(0.5, GetPositionMin_1(kToolGoneTo)), kit::hide(),
-                           kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted)}));
+            kit::sequence({kit::moveTo(0.5, GetPositionMin_1(kOverPan)), toolTipDown(), toolTipUp(),
+                           kit::moveTo(0.5, GetPositionMin_1(kOverPlate)), toolTipDown(),
+                           toolTipUp(), kit::moveTo(0.5, GetPositionMin_1(kToolGoneTo)),
+                           kit::hide(), kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted)}));
         toolFood->runAction(
             kit::sequence({kit::wait(0.66), kit::show(), kit::wait(0.75), kit::hide()}));
         panFood->runAction(kit::sequence({kit::wait(0.66), kit::hide()}));

@@ -67,11 +67,6 @@ constexpr Vec2 kSecondCutStart{90, 120};
 constexpr Vec2 kSecondCutEnd{100, -90};
 constexpr Vec2 kKnifeRests{80, 120};
 constexpr double kPizzaToBaby = 1.5;
-
-// A picture switch that takes no time, inside a knife sequence.
-eng::Action* picture(const char* file) {
-    return eng::Animate::create({file}, 0);
-}
 }  // namespace
 
 void Eat_FoodScreen::Call_Pizza() {
@@ -163,9 +158,10 @@ void Eat_FoodScreen::Call_PizzaKnif() {
             knife->setTexture(kKnifeCut);
             knife->setTag(kKnifeLastMove);
             knife->setLocalZOrder(5);
-            knife->runAction(kit::sequence({eng::RotateBy::create(0.15, 15), picture(kKnife),
-                                            kit::moveTo(0.75, kSecondCutEnd), picture(kKnifeCut),
-                                            eng::RotateBy::create(0.15, -15), again()}));
+            knife->runAction(
+                kit::sequence({eng::RotateBy::create(0.15, 15), kit::showPicture(kKnife),
+                               kit::moveTo(0.75, kSecondCutEnd), kit::showPicture(kKnifeCut),
+                               eng::RotateBy::create(0.15, -15), again()}));
             return;
         case kKnifeLastMove:
             knife->setTexture(kKnife);

@@ -19,7 +19,17 @@ constexpr int kCountEnd = 60;
 constexpr double kCountEvery = 0.6;
 // The chopper comes in when the sausage is done.
 constexpr Vec2 kToolAt{465, 655};
+constexpr double kToolTipSeconds = 0.15;
+constexpr float kToolTipDegrees = -25;
 }  // namespace
+
+eng::Action* Eat_FoodScreen::toolTipDown() {
+    return eng::RotateBy::create(kToolTipSeconds, kToolTipDegrees);
+}
+
+eng::Action* Eat_FoodScreen::toolTipUp() {
+    return eng::RotateBy::create(kToolTipSeconds, -kToolTipDegrees);
+}
 
 void Eat_FoodScreen::addStove(const char* panFoodPicture, Vec2 panFoodAt, float panFoodScale) {
     stove = addSprite(this, "SoupScreen_stove.png", GetPositionMin_1(kStoveWaits),

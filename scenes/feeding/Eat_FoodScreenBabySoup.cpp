@@ -11,11 +11,6 @@ using eng::Vec2;
 namespace {
 constexpr const char* kSpoonEmpty = "Soup_spoon2.png";
 constexpr const char* kSpoonFull = "Soup_spoon1.png";
-
-// Changes a picture as a one-frame animation, so it falls in line with the moves.
-eng::Action* swapPicture(const char* file) {
-    return eng::Animate::create({file}, 0.01);
-}
 }  // namespace
 
 void Eat_FoodScreenBaby::layOutSoup() {
@@ -55,10 +50,10 @@ void Eat_FoodScreenBaby::tapSoup() {
 }
 
 void Eat_FoodScreenBaby::fillSpoon(bool firstTime) {
-    spoon->runAction(kit::sequence({eng::JumpTo::create(0.35, chairPoint(100, -180), 100, 1),
-                                    eng::RotateBy::create(0.2, -15), swapPicture(kSpoonFull),
-                                    eng::RotateBy::create(0.2, 15),
-                                    kit::call(this, &Eat_FoodScreenBaby::HandMoveCall)}));
+    spoon->runAction(kit::sequence(
+        {eng::JumpTo::create(0.35, chairPoint(100, -180), 100, 1), eng::RotateBy::create(0.2, -15),
+         kit::showPicture(kSpoonFull, 0.01), eng::RotateBy::create(0.2, 15),
+         kit::call(this, &Eat_FoodScreenBaby::HandMoveCall)}));
     // The soup sinks a little with every spoonful.
     if (firstTime) {
         bowlLiquid->stopAllActions();
@@ -71,7 +66,7 @@ void Eat_FoodScreenBaby::fillSpoon(bool firstTime) {
 void Eat_FoodScreenBaby::feedSpoon() {
     chew(0.25, 1.1);
     spoon->runAction(kit::sequence(
-        {kit::moveTo(0.5, chairPoint(80, -10)), kit::wait(0.6), swapPicture(kSpoonEmpty),
+        {kit::moveTo(0.5, chairPoint(80, -10)), kit::wait(0.6), kit::showPicture(kSpoonEmpty, 0.01),
          kit::call([this] { CallSound("drinkGlass.mp3"); }), kit::moveTo(0.5, chairPoint(80, -160)),
          kit::call(this, &Eat_FoodScreenBaby::HandMoveCall)}));
 }
