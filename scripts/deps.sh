@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libsdl2-mixer-dev libepoxy-dev libpng-dev libfreetype-dev libtinyxml2-dev zlib1g-dev
+    libsdl2-dev libsdl2-mixer-dev libepoxy-dev libpng-dev libdeflate-dev libfreetype-dev libtinyxml2-dev zlib1g-dev
     nlohmann-json3-dev
     libgl1-mesa-dri libegl-mesa0 libgles-dev
     librsvg2-bin sox libsox-fmt-mp3 lame espeak-ng imagemagick

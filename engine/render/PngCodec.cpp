@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/base/Files.h"
+#include "engine/render/PngReader.h"
 
 namespace eng {
 namespace {
@@ -18,13 +19,19 @@ constexpr std::size_t kMaxBytes = std::size_t{kMaxSide} * kMaxSide * 4;
 
 }  // namespace
 
-// libpng's simplified API catches its own errors (its longjmp never crosses
-// our frames), so every failure just comes back as a zero result.
+// The kind of PNG the asset build writes takes the fast reading; libpng
+// reads the rest. Its simplified API catches its own errors (its longjmp
+// never crosses our frames), so every failure just comes back as a zero
+// result.
 Image decodePng(const std::string& path) {
+    const std::optional<std::string> file = files::readFile(path);
+    if (!file) return {};
+    if (std::optional<Image> simple = png::decodeSimple(*file, static_cast<int>(kMaxSide)))
+        return *std::move(simple);
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return {};
+    if (!png_image_begin_read_from_memory(&png, file->data(), file->size())) return {};
     png.format = PNG_FORMAT_RGBA;
     if (png.width > kMaxSide || png.height > kMaxSide || PNG_IMAGE_SIZE(png) > kMaxBytes) {
         png_image_free(&png);
@@ -41,30 +48,24 @@ Image decodePng(const std::string& path) {
     return image;
 }
 
-namespace {
-
-// A PNG ends with an empty IEND chunk; a file cut short does not.
-bool endsComplete(const std::string& path) {
-    static constexpr unsigned char kEnd[12] = {0,   0,   0,    0,    'I',  'E',
-                                               'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    std::ifstream in(path, std::ios::binary);
-    char tail[12] = {};
-    if (!in.seekg(-12, std::ios::end) || !in.read(tail, sizeof tail)) return false;
-    return std::memcmp(tail, kEnd, sizeof kEnd) == 0;
-}
-
-}  // namespace
-
+// Only the header and the last chunk are read: this runs on the main thread
+// for every picture a scene asks for, before its pixels are decoded elsewhere.
 std::optional<std::pair<int, int>> pngSize(const std::string& path) {
-    if (!endsComplete(path)) return std::nullopt;
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
-    const png_uint_32 width = png.width, height = png.height;
-    png_image_free(&png);
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) return std::nullopt;
-    return std::pair{static_cast<int>(width), static_cast<int>(height)};
+    std::ifstream in(path, std::ios::binary);
+    std::string head(png::kHeaderBytes, '\0');
+    if (!in.read(head.data(), static_cast<std::streamsize>(head.size()))) return std::nullopt;
+    // A PNG ends with an empty IEND chunk; a file cut short does not.
+    static constexpr char kEnd[12] = {0,   0,   0,      0,      'I',    'E',
+                                      'N', 'D', '\xAE', '\x42', '\x60', '\x82'};
+    char tail[sizeof kEnd] = {};
+    if (!in.seekg(-static_cast<std::streamoff>(sizeof tail), std::ios::end) ||
+        !in.read(tail, sizeof tail) || std::memcmp(tail, kEnd, sizeof kEnd) != 0)
+        return std::nullopt;
+    const std::optional<png::Header> header = png::readHeader(head);
+    if (!header || header->width > static_cast<int>(kMaxSide) ||
+        header->height > static_cast<int>(kMaxSide))
+        return std::nullopt;
+    return std::pair{header->width, header->height};
 }
 
 bool encodePng(const Image& image, const std::string& path) {
