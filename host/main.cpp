@@ -9,11 +9,12 @@
 
 int main(int argc, char** argv) {
     // Pictures are decoded on worker threads and freed on the main one, in
-    // blocks of up to megabytes. glibc raises its mmap threshold after each
-    // such free, so later pictures land in the worker threads' arenas, which
-    // keep the freed space (about 45 MB over the story at 1080x1920). A
-    // fixed threshold gives every large block back when it is freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // blocks of megabytes. With an arena per thread, freed pictures stay in
+    // the worker threads' arenas (about 45 MB over the story at 1080x1920);
+    // unmapping every large block instead makes the driver fault in fresh
+    // pages for each picture it copies (4 to 5 ms of a scene switch). One
+    // arena for all threads hands a freed block to the next picture.
+    mallopt(M_ARENA_MAX, 1);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.options) {
