@@ -31,7 +31,7 @@ void RecordingAudioPlayer::resumeBackgroundMusic() {
 }
 
 unsigned RecordingAudioPlayer::playEffect(const std::string& file, bool loop, float, float, float) {
-    const unsigned id = nextId_++;
+    const unsigned id = silent_ ? 0 : nextId_++;
     events_.push_back({.kind = Kind::EffectPlay, .file = file, .loop = loop, .id = id});
     return id;
 }

@@ -61,6 +61,10 @@ public:
     void setEffectsVolume(float volume) override;
     float getEffectsVolume() const override { return effectsVolume_; }
 
+    // Like a machine without an audio device: effects are still recorded,
+    // but every play returns 0.
+    void setSilent(bool silent) { silent_ = silent; }
+
     const std::vector<Event>& events() const { return events_; }
     // Effect files played so far, in order.
     std::vector<std::string> effectsPlayed() const;
@@ -74,6 +78,7 @@ private:
     bool musicPaused_ = false;
     float effectsVolume_ = 1.0f;
     unsigned nextId_ = 1;
+    bool silent_ = false;
 };
 
 }  // namespace eng

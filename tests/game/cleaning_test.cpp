@@ -621,6 +621,22 @@ TEST_P(Kitchen, EachStrokeRunsOneMaskLoopStoppedByItsId) {
     EXPECT_TRUE(eventsOf(Audio::Kind::EffectsStopAll).empty());
 }
 
+// Where no sound can play, a stroke still asks for its loop only once, not
+// at every move (which a window without an audio device showed).
+TEST_P(Kitchen, WithoutSoundAStrokeAsksForItsLoopOnce) {
+    binAll();
+    hangAll();
+    takeCleaner(screen->towel);
+    game.audio().setSilent(true);
+    for (int stroke = 1; stroke <= 2; ++stroke) {
+        SCOPED_TRACE(stroke);
+        rubAt(view(dust(3)), 10);
+        EXPECT_EQ(loopsStarted("Mask.mp3").size(), static_cast<std::size_t>(stroke));
+        game.release(view(dust(3)));
+    }
+    EXPECT_TRUE(screen->runningLoops().empty());
+}
+
 TEST_P(Kitchen, WhileFoamGrowsTheBackButtonRestsButTheBackKeyWorks) {
     binAll();
     hangAll();
