@@ -352,7 +352,10 @@ void frameUpdate(Run& run) {
 // The steps of a window that fell behind: each one is a frame of input and
 // update that is not drawn.
 int stepsToDraw(Run& run) {
+    const Clock::time_point paced = Clock::now();
     int steps = run.clock ? run.clock->stepsDue() : 1;
+    // Waiting for a step to be due is no part of the frame's cost.
+    run.stats.frameStart += Clock::now() - paced;
     if (run.options.frames)
         steps = static_cast<int>(std::min<uint64_t>(steps, *run.options.frames - run.loops));
     return std::max(steps, 1);

@@ -8,7 +8,8 @@
 // clock has run on since the last, and draws once. A frame that would owe
 // more than `maxSteps` steps (a stall: the window was dragged, the machine
 // slept) runs that many and forgets the rest. When a step is not yet due it
-// sleeps until it is: it is the window's only pacer.
+// sleeps until it is: it is the window's only pacer. The first step is due
+// at once: the first picture waits for nothing.
 class StepClock {
 public:
     using Now = std::function<double()>;        // seconds
@@ -49,5 +50,5 @@ private:
     Now now_;
     Sleep sleep_;
     double last_;
-    double owed_ = 0;
+    double owed_ = step_;
 };

@@ -43,15 +43,18 @@ SdlAudioPlayer::SdlAudioPlayer(Resolver resolver) : resolver_(std::move(resolver
 }
 
 SdlAudioPlayer::~SdlAudioPlayer() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    chunks_.clear();
-    music_.reset();
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        chunks_.clear();
+        music_.reset();
+    }
     if (leaveDevice_) return;  // the audio thread now mixes silence until the exit
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (open_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioPlayer::openDevice() {
@@ -59,9 +62,12 @@ void SdlAudioPlayer::openDevice() {
         log::warn(std::string("no audio, sounds stay silent: ") + SDL_GetError());
         return;
     }
+    audioStarted_ = true;
+    // Without a device the audio part stays started until the player goes:
+    // stopping it joins SDL's device-watching thread, which can take 100 ms
+    // at start-up.
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log::warn(std::string("no audio device, sounds stay silent: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)

@@ -81,6 +81,7 @@ private:
     int channelOf(unsigned id) const;
 
     Resolver resolver_;
+    bool audioStarted_ = false;  // SDL's audio part, started by this player
     bool open_ = false;
     bool leaveDevice_ = false;
     float effectsVolume_ = 1.0f;

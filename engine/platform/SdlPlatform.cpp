@@ -142,7 +142,14 @@ void SdlPlatform::fitWindowToScreen() {
     const Size fitted = fitWindow(
         {static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)},
         {static_cast<float>(usable.w - left - right), static_cast<float>(usable.h - top - bottom)});
-    SDL_SetWindowSize(window_, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
+    const int width = static_cast<int>(fitted.width), height = static_cast<int>(fitted.height);
+    // On X11, SDL waits up to 100 ms for a window to take a new size or place,
+    // and the whole 100 ms when it already has them: a window that fits as made
+    // (created centred) is left alone.
+    int shownWidth = 0, shownHeight = 0;
+    SDL_GetWindowSize(window_, &shownWidth, &shownHeight);
+    if (width == shownWidth && height == shownHeight) return;
+    SDL_SetWindowSize(window_, width, height);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -196,6 +197,22 @@ TEST_F(SdlAudioPlayerTest, WithoutAudioDeviceStaysSilentAfterOneWarning) {
     silent.setEffectsVolume(0.5f);
     EXPECT_FLOAT_EQ(silent.getEffectsVolume(), 0.5f);
     EXPECT_EQ(log_.lines.size(), 1u);
+}
+
+// A device that will not open leaves SDL's audio part started until the
+// player goes; stopping it there and then could hold the start-up for 100 ms.
+TEST_F(SdlAudioPlayerTest, ADeviceThatWillNotOpenIsLeftForThePlayersEnd) {
+    player_.reset();
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", (folder_.path() / "no-such-folder" / "out.raw").c_str(), 1);
+    {
+        SdlAudioPlayer silent(assetsIn(folder_.path().string()));
+        EXPECT_TRUE(silent.isSilent());
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ::unsetenv("SDL_DISKAUDIOFILE");
 }
 
 }  // namespace

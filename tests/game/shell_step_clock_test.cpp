@@ -43,6 +43,15 @@ TEST(StepClock, GameTimeFollowsWallTimeWhateverTheFrameCost) {
     }
 }
 
+TEST(StepClock, TheFirstFrameDoesNotWait) {
+    FakeTime time;
+    StepClock clock = time.clock(8);
+    EXPECT_EQ(clock.stepsDue(), 1);
+    EXPECT_EQ(time.now, 0);
+    EXPECT_EQ(clock.stepsDue(), 1);
+    EXPECT_NEAR(time.now, kStep, 1e-9);
+}
+
 // A stall longer than the cap runs the cap and forgets the rest rather than
 // rushing through it afterwards.
 TEST(StepClock, AStallRunsAtMostTheCapAndIsThenForgotten) {
