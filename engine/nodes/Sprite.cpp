@@ -74,23 +74,43 @@ void Sprite::onExit() {
     }
 }
 
+// Where the source is weighed by its alpha, a clear pixel leaves the frame
+// as it was: only the picture's visible box is drawn, and a picture clear all
+// over not at all. Big pictures are often mostly clear (frames, overlays the
+// size of the screen), and every pixel drawn costs.
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_ || getOpacity() == 0) return;
+    const float width = static_cast<float>(texture_->width());
+    const float height = static_cast<float>(texture_->height());
+    PixelBox box{0, 0, texture_->width(), texture_->height()};
+    if (blend_.src == BlendFunc::kSrcAlpha) box = texture_->visibleBox();
+    if (box.empty() || width <= 0 || height <= 0) return;
+    // The box in texture coordinates (v = 0 at the top row) ...
+    const float u0 = static_cast<float>(box.left) / width;
+    const float u1 = static_cast<float>(box.right) / width;
+    const float v0 = static_cast<float>(box.top) / height;
+    const float v1 = static_cast<float>(box.bottom) / height;
+    // ... and where it lies in the sprite, which shows the picture mirrored
+    // when flipped.
     const Size size = getContentSize();
+    const float left = flippedX_ ? 1 - u1 : u0;
+    const float right = flippedX_ ? 1 - u0 : u1;
+    const float bottom = flippedY_ ? v0 : 1 - v1;
+    const float top = flippedY_ ? v1 : 1 - v0;
     QuadCommand quad;
     quad.texture = texture_.get();
-    quad.corners[0] = nodeToWorld.apply({0, 0});
-    quad.corners[1] = nodeToWorld.apply({size.width, 0});
-    quad.corners[2] = nodeToWorld.apply({0, size.height});
-    quad.corners[3] = nodeToWorld.apply({size.width, size.height});
-    const float left = flippedX_ ? 1.0f : 0.0f;
-    const float right = 1.0f - left;
-    const float bottom = flippedY_ ? 0.0f : 1.0f;
-    const float top = 1.0f - bottom;
-    quad.uv[0] = {left, bottom};
-    quad.uv[1] = {right, bottom};
-    quad.uv[2] = {left, top};
-    quad.uv[3] = {right, top};
+    quad.corners[0] = nodeToWorld.apply({left * size.width, bottom * size.height});
+    quad.corners[1] = nodeToWorld.apply({right * size.width, bottom * size.height});
+    quad.corners[2] = nodeToWorld.apply({left * size.width, top * size.height});
+    quad.corners[3] = nodeToWorld.apply({right * size.width, top * size.height});
+    const float uLeft = flippedX_ ? u1 : u0;
+    const float uRight = flippedX_ ? u0 : u1;
+    const float vBottom = flippedY_ ? v0 : v1;
+    const float vTop = flippedY_ ? v1 : v0;
+    quad.uv[0] = {uLeft, vBottom};
+    quad.uv[1] = {uRight, vBottom};
+    quad.uv[2] = {uLeft, vTop};
+    quad.uv[3] = {uRight, vTop};
     const Color3B c = getColor();
     quad.color = {c.r, c.g, c.b, getOpacity()};
     quad.blend = blend_;

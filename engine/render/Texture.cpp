@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 
@@ -7,13 +9,46 @@ namespace eng {
 namespace {
 Texture::ReleaseHook gReleaseHook = nullptr;
 
-bool allOpaque(const Image& image) {
-    const std::size_t bytes =
-        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
-    if (image.rgba.size() != bytes) return false;  // no pixels: transparent until drawn into
-    for (std::size_t i = 3; i < bytes; i += 4)
-        if (image.rgba[i] != 255) return false;
-    return true;
+struct AlphaSurvey {
+    bool opaque = false;
+    PixelBox visible;
+};
+
+// One pass over the alpha: all of it full, and the box of what is not zero.
+AlphaSurvey surveyAlpha(const Image& image) {
+    const auto width = static_cast<std::size_t>(image.width);
+    const auto height = static_cast<std::size_t>(image.height);
+    AlphaSurvey survey;
+    if (image.rgba.size() != width * height * 4) {  // no pixels: transparent until drawn into
+        survey.visible = {0, 0, image.width, image.height};
+        return survey;
+    }
+    bool opaque = true;
+    std::size_t left = width, right = 0, top = height, bottom = 0;
+    for (std::size_t y = 0; y < height; ++y) {
+        const uint8_t* alpha = image.rgba.data() + y * width * 4 + 3;
+        std::size_t first = 0;
+        while (first < width && alpha[first * 4] == 0) ++first;
+        if (first == width) {
+            opaque = false;
+            continue;
+        }
+        std::size_t last = width - 1;
+        while (alpha[last * 4] == 0) --last;
+        if (first > 0 || last < width - 1) opaque = false;
+        for (std::size_t x = first; opaque && x <= last; ++x) opaque = alpha[x * 4] == 255;
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    survey.opaque = opaque;
+    if (left < right) {
+        const auto side = [](std::size_t v) { return static_cast<int>(v); };
+        survey.visible = {side(left > 0 ? left - 1 : 0), side(top > 0 ? top - 1 : 0),
+                          side(std::min(right + 1, width)), side(std::min(bottom + 1, height))};
+    }
+    return survey;
 }
 
 }  // namespace
@@ -28,7 +63,9 @@ Texture* Texture::createDecoding(int width, int height, PendingImage pixels, std
 
 std::shared_ptr<DecodedImage> Texture::examine(Image image) {
     auto decoded = std::make_shared<DecodedImage>();
-    decoded->opaque = allOpaque(image);
+    const AlphaSurvey survey = surveyAlpha(image);
+    decoded->opaque = survey.opaque;
+    decoded->visible = survey.visible;
     decoded->image = std::move(image);
     return decoded;
 }
@@ -37,6 +74,7 @@ bool Texture::init(int width, int height, PendingImage pixels, std::string name)
     if (width <= 0 || height <= 0 || !pixels.valid()) return false;
     width_ = width;
     height_ = height;
+    visible_ = {0, 0, width, height};
     pending_ = std::move(pixels);
     name_ = std::move(name);
     return true;
@@ -51,6 +89,7 @@ void Texture::takePending() const {
         return;
     }
     opaque_ = decoded->opaque;
+    visible_ = decoded->visible;
     image_ = std::move(decoded->image);
 }
 
@@ -58,7 +97,9 @@ bool Texture::init(Image image, std::string name) {
     if (image.empty()) return false;
     width_ = image.width;
     height_ = image.height;
-    opaque_ = allOpaque(image);
+    const AlphaSurvey survey = surveyAlpha(image);
+    opaque_ = survey.opaque;
+    visible_ = survey.visible;
     image_ = std::move(image);
     name_ = std::move(name);
     return true;

@@ -21,11 +21,25 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// Pixels decoded off the main thread, with their opacity found out there
-// too, so that the thread that waits for them only takes them over.
+// The part of a picture that is not fully transparent, in pixels from its
+// top-left corner (right and bottom exclusive), with one pixel of margin so
+// that filtering at its edge reads what it would read in the whole picture.
+struct PixelBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    constexpr bool operator==(const PixelBox&) const = default;
+};
+
+// Pixels decoded off the main thread, with their opacity and visible part
+// found out there too, so that the thread that waits for them only takes
+// them over.
 struct DecodedImage {
     Image image;
     bool opaque = false;
+    PixelBox visible;
 };
 using PendingImage = std::shared_future<std::shared_ptr<DecodedImage>>;
 
@@ -38,7 +52,8 @@ public:
     // elsewhere; they are waited for when first needed (upload, image()).
     // Pixels that do not come, or not at this size, leave it transparent.
     static Texture* createDecoding(int width, int height, PendingImage pixels, std::string name);
-    // What a decoding job hands over: the pixels and whether all are opaque.
+    // What a decoding job hands over: the pixels, whether all are opaque and
+    // where any is not fully transparent.
     static std::shared_ptr<DecodedImage> examine(Image image);
     bool init(Image image, std::string name);
     bool init(int width, int height, PendingImage pixels, std::string name);
@@ -56,6 +71,13 @@ public:
     bool isOpaque() const {
         settle();
         return opaque_;
+    }
+    // Where the picture is not fully transparent (empty when it is so all
+    // over); the whole picture when its pixels are not known here (a render
+    // target's).
+    const PixelBox& visibleBox() const {
+        settle();
+        return visible_;
     }
     void dropPixels() {
         image_.rgba.clear();
@@ -84,6 +106,7 @@ private:
     mutable Image image_;
     mutable PendingImage pending_;
     mutable bool opaque_ = false;
+    mutable PixelBox visible_;
     int width_ = 0;
     int height_ = 0;
     std::string name_;

@@ -238,6 +238,108 @@ TEST_F(NodeTest, OpacityAndColourStayWithTheNodeWhileHidingHidesTheSubtree) {
     EXPECT_TRUE(drawn.quads.empty());
 }
 
+// A picture of `width` x `height` clear pixels with the given ones set to
+// `alpha` (all channels).
+Image pictureWith(int width, int height, std::vector<std::pair<int, int>> set, uint8_t alpha) {
+    Image image{width, height,
+                std::vector<uint8_t>(static_cast<std::size_t>(width * height * 4), 0)};
+    for (const auto& [x, y] : set) std::fill_n(image.rgba.begin() + (y * width + x) * 4, 4, alpha);
+    return image;
+}
+
+// Whether the picture is opaque and where it is not clear, one pixel of
+// margin kept for filtering, clamped to the picture.
+TEST(TextureSurvey, FindsOpacityAndTheVisibleBox) {
+    std::vector<std::pair<int, int>> all;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) all.emplace_back(x, y);
+    std::vector<std::pair<int, int>> allButOne(all.begin() + 1, all.end());
+    const struct {
+        const char* name;
+        Image image;
+        bool opaque;
+        PixelBox visible;
+    } cases[] = {
+        {"opaque", pictureWith(8, 6, all, 255), true, {0, 0, 8, 6}},
+        {"half clear all over", pictureWith(8, 6, all, 128), false, {0, 0, 8, 6}},
+        {"one clear corner", pictureWith(8, 6, allButOne, 255), false, {0, 0, 8, 6}},
+        {"one dot inside", pictureWith(8, 6, {{3, 2}}, 255), false, {2, 1, 5, 4}},
+        {"two dots far apart", pictureWith(8, 6, {{1, 4}, {6, 1}}, 9), false, {0, 0, 8, 6}},
+        {"a dot in the corner", pictureWith(8, 6, {{7, 5}}, 255), false, {6, 4, 8, 6}},
+        {"clear all over", pictureWith(8, 6, {}, 0), false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<DecodedImage> decoded = Texture::examine(c.image);
+        EXPECT_EQ(decoded->opaque, c.opaque);
+        EXPECT_EQ(decoded->visible, c.visible);
+        Texture* texture = Texture::createWithImage(c.image, "survey");
+        EXPECT_EQ(texture->isOpaque(), c.opaque);
+        EXPECT_EQ(texture->visibleBox(), c.visible);
+    }
+}
+
+// A sprite draws only its picture's visible box where clear pixels change
+// nothing, and every corner shows the texel the whole picture shows there,
+// flipped or not; where they would change something (premultiplied
+// blending) it draws all of it, and a picture clear all over not at all.
+TEST_F(NodeTest, ASpriteDrawsOnlyWhereItsPictureIsNotClear) {
+    auto recorder = std::make_unique<QuadRecorder>();
+    QuadRecorder& drawn = *recorder;
+    app_.director().setRenderer(std::move(recorder));
+    Texture* dot = Texture::createWithImage(pictureWith(10, 8, {{3, 2}, {5, 4}}, 255), "dots");
+    const struct {
+        bool flipX, flipY;
+        BlendFunc blend;
+        PixelBox expected;  // the texels the quad covers
+    } cases[] = {
+        {false, false, BlendFunc::alphaNonPremultiplied(), {2, 1, 7, 6}},
+        {true, false, BlendFunc::alphaNonPremultiplied(), {2, 1, 7, 6}},
+        {false, true, BlendFunc::additive(), {2, 1, 7, 6}},
+        {true, true, BlendFunc::alphaNonPremultiplied(), {2, 1, 7, 6}},
+        {false, false, BlendFunc::alphaPremultiplied(), {0, 0, 10, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flipX << c.flipY << " blend " << c.blend.src);
+        Sprite* sprite = Sprite::createWithTexture(dot);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        sprite->setBlendFunc(c.blend);
+        sprite->setPosition({100, 80});
+        sprite->setScale(3, 2);
+        sprite->setRotation(30);
+        scene_->addChild(sprite);
+        app_.stepFrames(1);
+        ASSERT_EQ(drawn.quads.size(), 1u);
+        const QuadCommand& quad = drawn.quads[0];
+        // Where the whole picture's texel (u, v) lands: v = 0 is its top row.
+        const AffineTransform toWorld = sprite->nodeToWorldTransform();
+        const auto whole = [&](Vec2 uv) {
+            const float u = c.flipX ? 1 - uv.x : uv.x;
+            const float v = c.flipY ? uv.y : 1 - uv.y;
+            return toWorld.apply({u * 10, v * 8});
+        };
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 expected = whole(quad.uv[i]);
+            EXPECT_NEAR(quad.corners[i].x, expected.x, 1e-3) << "corner " << i;
+            EXPECT_NEAR(quad.corners[i].y, expected.y, 1e-3) << "corner " << i;
+        }
+        const float uMin = std::min({quad.uv[0].x, quad.uv[1].x}),
+                    uMax = std::max(quad.uv[0].x, quad.uv[1].x);
+        const float vMin = std::min(quad.uv[0].y, quad.uv[2].y),
+                    vMax = std::max(quad.uv[0].y, quad.uv[2].y);
+        EXPECT_FLOAT_EQ(uMin * 10, static_cast<float>(c.expected.left));
+        EXPECT_FLOAT_EQ(uMax * 10, static_cast<float>(c.expected.right));
+        EXPECT_FLOAT_EQ(vMin * 8, static_cast<float>(c.expected.top));
+        EXPECT_FLOAT_EQ(vMax * 8, static_cast<float>(c.expected.bottom));
+        sprite->removeFromParent();
+    }
+    scene_->addChild(
+        Sprite::createWithTexture(Texture::createWithImage(pictureWith(4, 4, {}, 0), "clear")));
+    app_.stepFrames(1);
+    EXPECT_TRUE(drawn.quads.empty());
+}
+
 // --- ownership ----------------------------------------------------------------------------
 
 TEST_F(NodeTest, RemovedNodeIsFreedOnceNothingHoldsIt) {
