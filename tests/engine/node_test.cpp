@@ -277,6 +277,7 @@ TEST(TextureSurvey, FindsOpacityAndTheVisibleBox) {
         EXPECT_EQ(texture->isOpaque(), c.opaque);
         EXPECT_EQ(texture->visibleBox(), c.visible);
     }
+    AutoreleasePool::instance().drain();  // no frame here takes the textures away
 }
 
 // A sprite draws only its picture's visible box where clear pixels change
@@ -287,7 +288,8 @@ TEST_F(NodeTest, ASpriteDrawsOnlyWhereItsPictureIsNotClear) {
     auto recorder = std::make_unique<QuadRecorder>();
     QuadRecorder& drawn = *recorder;
     app_.director().setRenderer(std::move(recorder));
-    Texture* dot = Texture::createWithImage(pictureWith(10, 8, {{3, 2}, {5, 4}}, 255), "dots");
+    const RefPtr<Texture> dot =
+        Texture::createWithImage(pictureWith(10, 8, {{3, 2}, {5, 4}}, 255), "dots");
     const struct {
         bool flipX, flipY;
         BlendFunc blend;
@@ -301,7 +303,7 @@ TEST_F(NodeTest, ASpriteDrawsOnlyWhereItsPictureIsNotClear) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flipX << c.flipY << " blend " << c.blend.src);
-        Sprite* sprite = Sprite::createWithTexture(dot);
+        Sprite* sprite = Sprite::createWithTexture(dot.get());
         sprite->setFlippedX(c.flipX);
         sprite->setFlippedY(c.flipY);
         sprite->setBlendFunc(c.blend);
