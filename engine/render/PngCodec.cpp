@@ -2,8 +2,11 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "engine/base/Files.h"
 #include "engine/render/PngReader.h"
@@ -16,6 +19,8 @@ namespace {
 // anything is allocated; more is corrupt or hostile.
 constexpr png_uint_32 kMaxSide = 4096;
 constexpr std::size_t kMaxBytes = std::size_t{kMaxSide} * kMaxSide * 4;
+// The file is read whole: even stored uncompressed, such pixels fit in this.
+constexpr std::uintmax_t kMaxFileBytes = 2 * std::uintmax_t{kMaxBytes};
 
 }  // namespace
 
@@ -24,6 +29,8 @@ constexpr std::size_t kMaxBytes = std::size_t{kMaxSide} * kMaxSide * 4;
 // never crosses our frames), so every failure just comes back as a zero
 // result.
 Image decodePng(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) > kMaxFileBytes || error) return {};
     const std::optional<std::string> file = files::readFile(path);
     if (!file) return {};
     if (std::optional<Image> simple = png::decodeSimple(*file, static_cast<int>(kMaxSide)))
