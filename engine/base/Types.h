@@ -100,6 +100,12 @@ struct BlendFunc {
     static constexpr BlendFunc additive() { return {kSrcAlpha, kOne}; }
     // Keeps the destination colour and removes alpha where the source is opaque.
     static constexpr BlendFunc holeCutting() { return {kZero, kOneMinusSrcAlpha}; }
+
+    // A fully clear source pixel leaves the destination as it was: it adds
+    // nothing and keeps all of what is there.
+    constexpr bool keepsWhatClearPixelsCover() const {
+        return (src == kSrcAlpha || src == kZero) && (dst == kOneMinusSrcAlpha || dst == kOne);
+    }
 };
 
 }  // namespace eng

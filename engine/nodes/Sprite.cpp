@@ -74,16 +74,16 @@ void Sprite::onExit() {
     }
 }
 
-// Where the source is weighed by its alpha, a clear pixel leaves the frame
-// as it was: only the picture's visible box is drawn, and a picture clear all
-// over not at all. Big pictures are often mostly clear (frames, overlays the
-// size of the screen), and every pixel drawn costs.
+// Where the blending leaves what clear pixels cover as it was, only the
+// picture's visible box is drawn, and a picture clear all over not at all.
+// Big pictures are often mostly clear (frames, overlays the size of the
+// screen), and every pixel drawn costs.
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_ || getOpacity() == 0) return;
     const float width = static_cast<float>(texture_->width());
     const float height = static_cast<float>(texture_->height());
     PixelBox box{0, 0, texture_->width(), texture_->height()};
-    if (blend_.src == BlendFunc::kSrcAlpha) box = texture_->visibleBox();
+    if (blend_.keepsWhatClearPixelsCover()) box = texture_->visibleBox();
     if (box.empty() || width <= 0 || height <= 0) return;
     // The box in texture coordinates (v = 0 at the top row) ...
     const float u0 = static_cast<float>(box.left) / width;

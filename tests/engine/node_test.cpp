@@ -283,7 +283,8 @@ TEST(TextureSurvey, FindsOpacityAndTheVisibleBox) {
 // A sprite draws only its picture's visible box where clear pixels change
 // nothing, and every corner shows the texel the whole picture shows there,
 // flipped or not; where they would change something (premultiplied
-// blending) it draws all of it, and a picture clear all over not at all.
+// blending adds their colour, a blend without the destination replaces it)
+// it draws all of it, and a picture clear all over not at all.
 TEST_F(NodeTest, ASpriteDrawsOnlyWhereItsPictureIsNotClear) {
     auto recorder = std::make_unique<QuadRecorder>();
     QuadRecorder& drawn = *recorder;
@@ -299,7 +300,9 @@ TEST_F(NodeTest, ASpriteDrawsOnlyWhereItsPictureIsNotClear) {
         {true, false, BlendFunc::alphaNonPremultiplied(), {2, 1, 7, 6}},
         {false, true, BlendFunc::additive(), {2, 1, 7, 6}},
         {true, true, BlendFunc::alphaNonPremultiplied(), {2, 1, 7, 6}},
+        {false, false, BlendFunc::holeCutting(), {2, 1, 7, 6}},
         {false, false, BlendFunc::alphaPremultiplied(), {0, 0, 10, 8}},
+        {false, false, {BlendFunc::kSrcAlpha, BlendFunc::kZero}, {0, 0, 10, 8}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.flipX << c.flipY << " blend " << c.blend.src);
