@@ -52,10 +52,6 @@ protected:
         game.press(at);
         for (int i = 0; i < moves; ++i) game.moveTo(at + Vec2{i % 2 ? 2.0f : -2.0f, 0});
     }
-    int played(const std::string& file) {
-        const auto effects = game.audio().effectsPlayed();
-        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
-    }
     std::vector<Audio::Event> eventsOf(Audio::Kind kind) {
         std::vector<Audio::Event> found;
         for (const Audio::Event& e : game.audio().events())
@@ -72,13 +68,6 @@ protected:
         const auto stops = eventsOf(Audio::Kind::EffectStop);
         return std::any_of(stops.begin(), stops.end(),
                            [id](const Audio::Event& e) { return e.id == id; });
-    }
-    int goBackCalls() {
-        const auto& calls = game.hostCalls();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), "GoBack"));
-    }
-    std::string topLayerName() {
-        return sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
     }
 
     GameHarness game;
@@ -138,7 +127,7 @@ TEST_P(Fridge, ThrowRubPlaceAndOnToTheKitchen) {
     EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
     waitForBin();
     EXPECT_EQ(screen->dustbin->getPosition(), Vec2(500, 65));
-    EXPECT_EQ(played("swap.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("swap.mp3"), 1);
     EXPECT_TRUE(screen->hand->isVisible());
 
     for (int k = 1; k <= FridgeCleaning::kItems; ++k) {
@@ -149,7 +138,7 @@ TEST_P(Fridge, ThrowRubPlaceAndOnToTheKitchen) {
         EXPECT_FALSE(item(k)->isVisible());
         EXPECT_EQ(item(k)->getPosition(), Vec2(505, 230));
     }
-    EXPECT_EQ(played("button_click.mp3"), 6);
+    EXPECT_EQ(game.timesPlayed("button_click.mp3"), 6);
     EXPECT_EQ(screen->step, FridgeCleaning::kTowelComing);
     game.stepSeconds(1.5);
     EXPECT_FALSE(screen->dustbin->isVisible());
@@ -159,7 +148,7 @@ TEST_P(Fridge, ThrowRubPlaceAndOnToTheKitchen) {
     takeTowel();
     EXPECT_EQ(screen->step, FridgeCleaning::kRubSpots);
     EXPECT_EQ(screen->heldItem, FridgeCleaning::kTowel);
-    EXPECT_EQ(played("Cloth Put on Hanger.mp3"), 7);
+    EXPECT_EQ(game.timesPlayed("Cloth Put on Hanger.mp3"), 7);
     for (int k = 1; k <= FridgeCleaning::kSpots; ++k) {
         SCOPED_TRACE(k);
         cleanSpot(k);
@@ -181,14 +170,14 @@ TEST_P(Fridge, ThrowRubPlaceAndOnToTheKitchen) {
     }
     EXPECT_EQ(screen->step, FridgeCleaning::kDone);
     EXPECT_TRUE(screen->nextButton->isVisible());
-    EXPECT_EQ(played("cheer_star.mp3"), 1);
-    EXPECT_EQ(played("done.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("cheer_star.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("done.mp3"), 1);
 
     const std::size_t depth = game.stackDepth();
     game.tap(view(screen->nextButton));
-    EXPECT_EQ(played("next.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("next.mp3"), 1);
     EXPECT_EQ(game.stackDepth(), depth + 1);
-    EXPECT_EQ(topLayerName(), "KitchenCleaning");
+    EXPECT_EQ(game.topLayerName(), "KitchenCleaning");
 }
 
 // A fruit let go anywhere but over the bin goes home with a wobble.
@@ -209,11 +198,11 @@ TEST_P(Fridge, OnlyTheBinTakesAFruit) {
         SCOPED_TRACE(drop.where);
         eng::Sprite* fruit = item(drop.thrown ? 3 : 1);
         const Vec2 home = fruit->getPosition();
-        const int wrong = played("wrong_item.mp3");
+        const int wrong = game.timesPlayed("wrong_item.mp3");
         game.drag(path(view(fruit), viewAt(fruit, drop.at)));
         game.stepSeconds(0.5);
         EXPECT_EQ(fruit->isVisible(), !drop.thrown);
-        EXPECT_EQ(played("wrong_item.mp3"), wrong + (drop.thrown ? 0 : 1));
+        EXPECT_EQ(game.timesPlayed("wrong_item.mp3"), wrong + (drop.thrown ? 0 : 1));
         if (!drop.thrown) {
             EXPECT_EQ(fruit->getPosition(), home);
             EXPECT_EQ(fruit->getTag(), FridgeCleaning::kOnShelf);
@@ -290,7 +279,9 @@ TEST_P(Fridge, NoRubbingStopCutsAPraiseVoice) {
         EXPECT_NE(std::find(loopIds.begin(), loopIds.end(), e.id), loopIds.end())
             << "stopped effect " << e.id << " is not a rub loop";
     // Three spots, three turns of the praise rotation.
-    EXPECT_EQ(played("awesome.mp3") + played("particle.mp3") + played("Dressup Aha.mp3"), 3);
+    EXPECT_EQ(game.timesPlayed("awesome.mp3") + game.timesPlayed("particle.mp3") +
+                  game.timesPlayed("Dressup Aha.mp3"),
+              3);
 }
 
 // Once the towel has gone, strokes over the empty fridge make no rubbing sound.
@@ -370,7 +361,7 @@ TEST_P(Fridge, AThrowDuringTheEntranceLeavesTheBinComing) {
     EXPECT_EQ(screen->dustbin->getPosition(), Vec2(500, 65));
     EXPECT_FLOAT_EQ(screen->dustbin->getScaleY(), 1);
     EXPECT_TRUE(screen->hand->isVisible());
-    EXPECT_EQ(played("swap.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("swap.mp3"), 1);
 }
 
 TEST_P(Fridge, TheRubLoopStopsWhenTheSceneIsLeftMidStroke) {
@@ -378,9 +369,9 @@ TEST_P(Fridge, TheRubLoopStopsWhenTheSceneIsLeftMidStroke) {
     takeTowel();
     rubAt(view(spot(1)), 10);
     ASSERT_EQ(loopsStarted("towel_rub.mp3").size(), 1u);
-    const int before = goBackCalls();
+    const int before = game.hostCallCount("GoBack");
     game.pressBack();
-    EXPECT_EQ(goBackCalls(), before + 1);
+    EXPECT_EQ(game.hostCallCount("GoBack"), before + 1);
     game.director().popToRootScene();  // the host returns to the level list
     game.stepFrames(2);
     EXPECT_TRUE(stopped(loopsStarted("towel_rub.mp3").front().id));
@@ -466,7 +457,7 @@ TEST_P(Kitchen, FiveChoresAndOnToTheDrawingPhone) {
         game.stepSeconds(0.6);
         EXPECT_EQ(piece(k)->getPosition(), screen->binSlots[static_cast<std::size_t>(k - 1)]);
     }
-    EXPECT_EQ(played("itemThrow.mp3"), 6);
+    EXPECT_EQ(game.timesPlayed("itemThrow.mp3"), 6);
     EXPECT_EQ(screen->step, KitchenCleaning::kTools);
     game.stepSeconds(1.8);
     EXPECT_FALSE(screen->bin->isVisible());
@@ -498,13 +489,13 @@ TEST_P(Kitchen, FiveChoresAndOnToTheDrawingPhone) {
     EXPECT_FALSE(screen->nextButton->isVisible());
     game.stepSeconds(0.6);
     EXPECT_TRUE(screen->nextButton->isVisible());
-    EXPECT_EQ(played("done.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("done.mp3"), 1);
 
     const std::size_t depth = game.stackDepth();
     game.tap(view(screen->nextButton));
     game.tap(view(screen->nextButton));
     EXPECT_EQ(game.stackDepth(), depth + 1);
-    EXPECT_EQ(topLayerName(), "Drawing_Screen");
+    EXPECT_EQ(game.topLayerName(), "Drawing_Screen");
 }
 
 TEST_P(Kitchen, RubbishGoesOnlyIntoTheBin) {
@@ -525,11 +516,11 @@ TEST_P(Kitchen, RubbishGoesOnlyIntoTheBin) {
         SCOPED_TRACE(drop.where);
         eng::Sprite* p = piece(drop.piece);
         const Vec2 home = p->getPosition();
-        const int back = played("award stick_in.mp3");
+        const int back = game.timesPlayed("award stick_in.mp3");
         game.drag(path(view(p), viewAt(p, screen->GetPositionMin(drop.to))));
         game.stepSeconds(0.6);
         EXPECT_EQ(p->getOpacity(), drop.inBin ? 254 : 255);
-        EXPECT_EQ(played("award stick_in.mp3"), back + (drop.inBin ? 0 : 1));
+        EXPECT_EQ(game.timesPlayed("award stick_in.mp3"), back + (drop.inBin ? 0 : 1));
         if (!drop.inBin) {
             EXPECT_EQ(p->getPosition(), home);
             EXPECT_EQ(p->getLocalZOrder(), 2);
@@ -564,7 +555,7 @@ TEST_P(Kitchen, AToolHangsOnlyOnItsOwnOutline) {
         eng::Sprite* t = tool(drop.tool);
         const Vec2 home = t->getPosition();
         const float rotation = t->getRotation();
-        const int back = played("itemThrow.mp3");
+        const int back = game.timesPlayed("itemThrow.mp3");
         game.press(view(t));
         EXPECT_FLOAT_EQ(t->getRotation(), 0);
         EXPECT_TRUE(outline(drop.tool)->isVisible());
@@ -577,7 +568,7 @@ TEST_P(Kitchen, AToolHangsOnlyOnItsOwnOutline) {
             EXPECT_EQ(t->getPosition(), home);
             EXPECT_FLOAT_EQ(t->getRotation(), rotation);
             EXPECT_FALSE(outline(drop.tool)->isVisible());
-            EXPECT_EQ(played("itemThrow.mp3"), back + 1);
+            EXPECT_EQ(game.timesPlayed("itemThrow.mp3"), back + 1);
         } else {
             EXPECT_EQ(outline(drop.tool)->getColor(), eng::Color3B::white());
         }
@@ -647,11 +638,11 @@ TEST_P(Kitchen, WhileFoamGrowsTheBackButtonRestsButTheBackKeyWorks) {
                        screen->convertToWorldSpace(screen->sprayPointFor(screen->foamB)))));
     ASSERT_EQ(screen->foamB->getTag(), KitchenCleaning::kSetUp);
     EXPECT_FALSE(screen->touchEnabled());
-    const int before = goBackCalls();
+    const int before = game.hostCallCount("GoBack");
     game.tap(view(screen->backButton));
-    EXPECT_EQ(goBackCalls(), before);
+    EXPECT_EQ(game.hostCallCount("GoBack"), before);
     game.pressBack();
-    EXPECT_EQ(goBackCalls(), before + 1);
+    EXPECT_EQ(game.hostCallCount("GoBack"), before + 1);
     game.stepSeconds(0.6);
     EXPECT_TRUE(screen->touchEnabled());
     EXPECT_TRUE(screen->foamB->isVisible());
@@ -659,7 +650,7 @@ TEST_P(Kitchen, WhileFoamGrowsTheBackButtonRestsButTheBackKeyWorks) {
     EXPECT_EQ(screen->foamA->getTag(), KitchenCleaning::kFirst);
     EXPECT_EQ(screen->step, KitchenCleaning::kSpraying);
     game.tap(view(screen->backButton));
-    EXPECT_EQ(goBackCalls(), before + 2);
+    EXPECT_EQ(game.hostCallCount("GoBack"), before + 2);
 }
 
 // The lift of the touch that pressed the fridge's next button arrives here.
@@ -669,7 +660,7 @@ TEST_P(Kitchen, ALiftWithoutAPressCarriesNothing) {
     game.moveTo({5, 5});
     game.release({5, 5});
     EXPECT_EQ(piece(1)->getPosition(), home);
-    EXPECT_EQ(played("award stick_in.mp3"), 0);
+    EXPECT_EQ(game.timesPlayed("award stick_in.mp3"), 0);
     EXPECT_EQ(screen->rubbishLeft, 5);
 }
 

@@ -48,17 +48,6 @@ protected:
         game.tap(GameHarness::viewOf(node));
         game.stepFrames(1);
     }
-    int played(const std::string& file) {
-        const auto effects = game.audio().effectsPlayed();
-        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
-    }
-    int goBackCalls() {
-        const auto& calls = game.hostCalls();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), "GoBack"));
-    }
-    std::string topLayerName() {
-        return sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
-    }
     CuttingBoard& board() { return screen->cutting; }
 
     // One food, from sliding in to its halves on the plate, checking each tap
@@ -96,7 +85,7 @@ protected:
     }
     void expectOneHandOffTo(int foodIndex) {
         EXPECT_EQ(game.stackDepth(), depth + 1);
-        EXPECT_EQ(topLayerName(), "Eat_FoodScreenBaby");
+        EXPECT_EQ(game.topLayerName(), "Eat_FoodScreenBaby");
         EXPECT_EQ(Food_Index, foodIndex);
     }
 
@@ -174,7 +163,7 @@ TEST_P(VegCutting, FourVegetablesSoupAndOneHandOffToTheBaby) {
     game.stepSeconds(1.6);
     EXPECT_EQ(screen->potSoup->getOpacity(), 255);
     EXPECT_EQ(screen->potWater->getOpacity(), 0);
-    EXPECT_EQ(played("particle.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("particle.mp3"), 1);
     game.stepSeconds(2.5);
     ASSERT_EQ(screen->step, VegCuttingScreen::kAwaitPour);
 
@@ -237,7 +226,7 @@ TEST_P(VegCutting, OnlyMovesOfTheTakenToolInThePotCountAndEachStageComesOnce) {
     stirAround(stirPoint(), 1);
     stirAround(stirPoint(), 30);  // more moves before the tool has left change nothing
     game.stepSeconds(1.6);
-    EXPECT_EQ(played("particle.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("particle.mp3"), 1);
     EXPECT_EQ(screen->step, VegCuttingScreen::kBowlComing);
 }
 
@@ -275,7 +264,7 @@ TEST_P(VegCutting, ASecondTapOnThePotNeitherTipsItFurtherNorHandsOffTwice) {
     }
     EXPECT_GE(lowest, -70.001f);
     expectOneHandOffTo(1);
-    EXPECT_EQ(played("button_click.mp3") - 4, 1) << "four cuts, one pour";
+    EXPECT_EQ(game.timesPlayed("button_click.mp3") - 4, 1) << "four cuts, one pour";
 }
 
 // On every window the hand keeps its place beside the switch and the pot zone
@@ -338,7 +327,7 @@ TEST_P(FruitCutting, TwoFruitsJuiceAndOneHandOffToTheBaby) {
     game.stepSeconds(0.6);
     ASSERT_EQ(screen->step, FruitCuttingScreen::kAwaitButton);
     tap(screen->mixerButton);
-    EXPECT_EQ(played("mixing.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("mixing.mp3"), 1);
     game.stepSeconds(FruitCuttingScreen::kMixingSeconds + 0.5);
     ASSERT_EQ(screen->step, FruitCuttingScreen::kAwaitPour);
     EXPECT_EQ(screen->jarJuice->getOpacity(), 255);
@@ -376,10 +365,10 @@ TEST_P(FruitCutting, EachMixerPartAnswersOnlyAtItsStepAndOnlyBackDuringTheMixing
         game.stepSeconds(1);
         EXPECT_EQ(screen->step, FruitCuttingScreen::kAwaitButton);
     }
-    EXPECT_EQ(played("mixing.mp3"), 1);
-    const int backs = goBackCalls();
+    EXPECT_EQ(game.timesPlayed("mixing.mp3"), 1);
+    const int backs = game.hostCallCount("GoBack");
     tap(screen->backButton);
-    EXPECT_EQ(goBackCalls(), backs + 1);
+    EXPECT_EQ(game.hostCallCount("GoBack"), backs + 1);
     game.stepSeconds(1.5);
     EXPECT_EQ(screen->step, FruitCuttingScreen::kAwaitPour);
 }

@@ -44,10 +44,6 @@ protected:
     void settle() { game.stepSeconds(1.5); }
 
     Vec2 view(const eng::Node* node) { return GameHarness::viewOf(node); }
-    int played(const std::string& file) {
-        const auto effects = game.audio().effectsPlayed();
-        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
-    }
     eng::Sprite* pencil(int k) { return screen->pencils[static_cast<std::size_t>(k - 1)]; }
     // Index of the set (0: pencils 1-5, 1: pencils 6-10) whose pencils all
     // stand at full size, or -1 when not exactly one set does.
@@ -88,14 +84,14 @@ TEST_F(DrawingTest, CreationCallsTheHostInOrderAndInvitesTheChildToColour) {
     const auto& calls = game.hostCalls();
     ASSERT_GE(calls.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()), expected);
-    EXPECT_EQ(played("Fillthecolor.wav"), 1);
+    EXPECT_EQ(game.timesPlayed("Fillthecolor.wav"), 1);
 
     // Pencil 1 stands raised with its colour; the second set waits hidden.
     EXPECT_EQ(pencil(1)->getPositionY(), Drawing_Screen::kPencilUpY);
     EXPECT_EQ(screen->paintColour, Drawing_Screen::kPencilColours[0]);
     settle();
     EXPECT_EQ(settledSet(), 0);
-    EXPECT_EQ(played("Pop_sound.mp3"), 3);
+    EXPECT_EQ(game.timesPlayed("Pop_sound.mp3"), 3);
     EXPECT_FALSE(flags::isReady(screen->pencilsPrevButton));
     EXPECT_TRUE(flags::isReady(screen->pencilsNextButton));
 }
@@ -138,7 +134,7 @@ TEST_F(DrawingTest, NextPageRunsToNineteenThenBackToOne) {
     }
     EXPECT_EQ(pages, (std::vector<int>{11, 12, 13, 14, 15, 16, 17, 18, 19, 1, 2}));
     EXPECT_EQ(Draw_Index, 2);
-    EXPECT_EQ(played("next.mp3"), 11);
+    EXPECT_EQ(game.timesPlayed("next.mp3"), 11);
     // The page grew back to its size.
     EXPECT_FLOAT_EQ(screen->pageShape->getScaleX(), 0.65f * screen->factorMin);
 }
@@ -152,9 +148,9 @@ TEST_F(DrawingTest, EachPencilRaisesItselfAndGivesItsColour) {
             game.tap(view(screen->pencilsNextButton));
             settle();
         }
-        const int before = played("Pencil_Up.mp3");
+        const int before = game.timesPlayed("Pencil_Up.mp3");
         game.tap(view(pencil(k)));
-        EXPECT_EQ(played("Pencil_Up.mp3"), before + 1);
+        EXPECT_EQ(game.timesPlayed("Pencil_Up.mp3"), before + 1);
         EXPECT_EQ(screen->paintColour, Drawing_Screen::kPencilColours[k - 1]);
         const int first = k <= 5 ? 1 : 6;
         for (int other = first; other < first + 5; ++other)
@@ -162,9 +158,9 @@ TEST_F(DrawingTest, EachPencilRaisesItselfAndGivesItsColour) {
                       other == k ? Drawing_Screen::kPencilUpY : Drawing_Screen::kPencilDownY);
     }
     // The raised pencil again: same colour, the sound once more.
-    const int before = played("Pencil_Up.mp3");
+    const int before = game.timesPlayed("Pencil_Up.mp3");
     game.tap(view(pencil(10)));
-    EXPECT_EQ(played("Pencil_Up.mp3"), before + 1);
+    EXPECT_EQ(game.timesPlayed("Pencil_Up.mp3"), before + 1);
     EXPECT_EQ(screen->paintColour, (eng::Color3B{204, 153, 102}));
 }
 
@@ -233,7 +229,7 @@ TEST_F(DrawingTest, DeleteAndNextPageWipeThePaint) {
     ASSERT_GT(screen->paintCanvas->dotsPainted(), 0u);
     game.tap(view(screen->deleteButton));
     EXPECT_EQ(screen->paintCanvas->dotsPainted(), 0u);
-    EXPECT_EQ(played("10 - tools selcet.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("10 - tools selcet.mp3"), 1);
 
     stroke({c, {c.x + 50, c.y}});
     ASSERT_GT(screen->paintCanvas->dotsPainted(), 0u);
@@ -289,15 +285,11 @@ TEST_F(DrawingTest, OnTheLastOpeningPageTheRoundPaintsOn) {
 
 TEST_F(DrawingTest, BackButtonAndBackKeyAskTheHost) {
     open(1);
-    const auto goBacks = [&] {
-        const auto& calls = game.hostCalls();
-        return std::count(calls.begin(), calls.end(), "GoBack");
-    };
     game.tap(view(screen->backButton));
-    EXPECT_EQ(goBacks(), 1);
-    EXPECT_EQ(played("MenuOpen.mp3"), 1);
+    EXPECT_EQ(game.hostCallCount("GoBack"), 1);
+    EXPECT_EQ(game.timesPlayed("MenuOpen.mp3"), 1);
     game.pressBack();
-    EXPECT_EQ(goBacks(), 2);
+    EXPECT_EQ(game.hostCallCount("GoBack"), 2);
 }
 
 // The drawing phone with its data folder in a fresh temporary folder.
@@ -337,7 +329,7 @@ TEST_F(DrawingSaveTest, EachTapOfSaveWritesThePageOnce) {
 
     tapSave();
     ASSERT_EQ(savedNames(), std::vector<std::string>{"drawing_1.png"});
-    EXPECT_EQ(played("Drawing_Save.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("Drawing_Save.mp3"), 1);
     const eng::Image picture = eng::decodePng(data.file("drawing_1.png"));
     EXPECT_EQ(picture.width, screen->paintCanvas->pixelWidth());
     EXPECT_EQ(picture.height, screen->paintCanvas->pixelHeight());
@@ -349,12 +341,12 @@ TEST_F(DrawingSaveTest, EachTapOfSaveWritesThePageOnce) {
     game.stepSeconds(2);
     stroke({c, view(screen->saveButton)});
     EXPECT_EQ(fileId("drawing_1.png"), first);
-    EXPECT_EQ(played("Drawing_Save.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("Drawing_Save.mp3"), 1);
 
     tapSave();
     EXPECT_NE(fileId("drawing_1.png"), first);
     EXPECT_EQ(savedNames(), std::vector<std::string>{"drawing_1.png"});
-    EXPECT_EQ(played("Drawing_Save.mp3"), 2);
+    EXPECT_EQ(game.timesPlayed("Drawing_Save.mp3"), 2);
 }
 
 // The name comes from the page on the phone, never straight from the shared
@@ -390,14 +382,14 @@ TEST_F(DrawingSaveTest, AFailedSaveLeavesNoPartialFile) {
     tapSave();
     EXPECT_EQ(savedNames(), std::vector<std::string>{"drawing_1.png"});
     EXPECT_TRUE(std::filesystem::is_empty(data.file("drawing_1.png")));
-    EXPECT_EQ(played("Drawing_Save.mp3"), 0);
+    EXPECT_EQ(game.timesPlayed("Drawing_Save.mp3"), 0);
 
     // A file stands where the data folder would be made.
     std::ofstream(data.file("blocked")) << "x";
     SetWritableFolder(data.file("blocked") + "/kitchen");
     tapSave();
     EXPECT_EQ(savedNames(), (std::vector<std::string>{"blocked", "drawing_1.png"}));
-    EXPECT_EQ(played("Drawing_Save.mp3"), 0);
+    EXPECT_EQ(game.timesPlayed("Drawing_Save.mp3"), 0);
 
     const Vec2 c = pageCentre();
     stroke({c, {c.x + 20, c.y}});

@@ -54,17 +54,6 @@ protected:
         for (int i = 0; i <= 6; ++i) points.push_back(a + (b - a) * (static_cast<float>(i) / 6));
         return points;
     }
-    int played(const std::string& file) {
-        const auto effects = game->audio().effectsPlayed();
-        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
-    }
-    int hostCalls(const std::string& method) {
-        const auto& calls = game->hostCalls();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), method));
-    }
-    std::string topLayerName() {
-        return sceneLayerName(game->director().getSceneAt(game->stackDepth() - 1));
-    }
     // The stack grows by exactly one scene, `next`, and only after `seconds`.
     void expectHandOffAfter(double seconds, const std::string& next) {
         const std::size_t depth = game->stackDepth();
@@ -72,7 +61,7 @@ protected:
         EXPECT_EQ(game->stackDepth(), depth) << "handed over too early";
         game->stepSeconds(0.2);
         ASSERT_EQ(game->stackDepth(), depth + 1) << "no hand-off";
-        EXPECT_EQ(topLayerName(), next);
+        EXPECT_EQ(game->topLayerName(), next);
         game->stepSeconds(5);
         EXPECT_EQ(game->stackDepth(), depth + 1) << "a second hand-off";
     }
@@ -115,8 +104,8 @@ TEST_P(Feeding, EachDishCodeLaysOutItsDishAndStartStep) {
         Baby* baby = serve(c.dish);
         ASSERT_NE(baby, nullptr);
         EXPECT_EQ(baby->step, c.startStep);
-        EXPECT_EQ(hostCalls("IntertialCall"), c.intertialCalls);
-        EXPECT_EQ(hostCalls("BannerShow_Header"), 1);
+        EXPECT_EQ(game->hostCallCount("IntertialCall"), c.intertialCalls);
+        EXPECT_EQ(game->hostCallCount("BannerShow_Header"), 1);
         EXPECT_EQ(baby->body->getParent(), baby->babyRoot);
         EXPECT_EQ(baby->babyRoot->getOpacity(), 0);
         EXPECT_EQ(baby->bowl != nullptr, c.dish == Baby::kSoup || c.dish == Baby::kJuice);
@@ -153,8 +142,8 @@ TEST_P(Feeding, WithoutADishOnlyGoingBackDoesAnything) {
     EXPECT_EQ(game->audio().effectsPlayed().size(), 0u);
     game->tap(view(baby->backButton));
     game->pressBack();
-    EXPECT_EQ(hostCalls("GoBack"), 2);
-    EXPECT_EQ(played("MenuOpen.mp3"), 1);
+    EXPECT_EQ(game->hostCallCount("GoBack"), 2);
+    EXPECT_EQ(game->timesPlayed("MenuOpen.mp3"), 1);
 }
 
 // --- soup -----------------------------------------------------------------------------
@@ -181,19 +170,19 @@ TEST_P(Feeding, FourSpoonTripsFinishTheSoupAndLeadToTheFruitTapping) {
         EXPECT_TRUE(baby->hand->isVisible());
     }
     EXPECT_EQ(baby->spoon->getFileName(), "Soup_spoon1.png");
-    EXPECT_EQ(played("drinkGlass.mp3"), 1);
+    EXPECT_EQ(game->timesPlayed("drinkGlass.mp3"), 1);
     game->tap(view(baby->spoon));
     EXPECT_EQ(baby->step, Baby::kSoupLastSpoon);
     EXPECT_EQ(baby->spoon->getTag(), Baby::kSpoonEmptiedAgain);
     game->stepSeconds(1.65);
-    EXPECT_EQ(played("drinkGlass.mp3"), 2);
-    EXPECT_EQ(played("10 - tools selcet.mp3"), 4);
-    EXPECT_EQ(played("done.mp3"), 1);
+    EXPECT_EQ(game->timesPlayed("drinkGlass.mp3"), 2);
+    EXPECT_EQ(game->timesPlayed("10 - tools selcet.mp3"), 4);
+    EXPECT_EQ(game->timesPlayed("done.mp3"), 1);
     // The spoon is done: more taps start nothing.
     game->tap(view(baby->spoon));
-    EXPECT_EQ(played("10 - tools selcet.mp3"), 4);
+    EXPECT_EQ(game->timesPlayed("10 - tools selcet.mp3"), 4);
     expectHandOffAfter(0.6, "Fruit_TapingGame");
-    EXPECT_EQ(played("done.mp3"), 1);
+    EXPECT_EQ(game->timesPlayed("done.mp3"), 1);
 }
 
 TEST_P(Feeding, TheSpoonFedAtTheMouthTouchesIt) {
@@ -219,12 +208,12 @@ TEST_P(Feeding, TenSipsEmptyTheGlassAndTheFoodMakerMakesTheHotDog) {
         EXPECT_EQ(baby->bowl->getTag(), sip + 1);
         game->stepFrames(3);
     }
-    EXPECT_EQ(played("drinkGlass.mp3"), 10);
+    EXPECT_EQ(game->timesPlayed("drinkGlass.mp3"), 10);
     EXPECT_FALSE(baby->bowlLiquid->isVisible());
     EXPECT_EQ(baby->bowlLiquid->getScaleX(), 0.45f);
-    EXPECT_EQ(played("done.mp3"), 1);
+    EXPECT_EQ(game->timesPlayed("done.mp3"), 1);
     game->tap(view(baby->bowl));
-    EXPECT_EQ(played("drinkGlass.mp3"), 10) << "an eleventh sip";
+    EXPECT_EQ(game->timesPlayed("drinkGlass.mp3"), 10) << "an eleventh sip";
     expectHandOffAfter(2, "Eat_FoodScreen");
     EXPECT_EQ(Level_Index, 3);
 }
@@ -259,12 +248,12 @@ TEST_P(Feeding, HotDogAndOmeletteInEitherOrderThenThePizza) {
         EXPECT_EQ(baby->step, Baby::kIdle);
         EXPECT_FALSE(baby->touchEnabled()) << "touch stays on while eating";
         EXPECT_FALSE(baby->hand->isVisible());
-        EXPECT_EQ(played("eat 2.mp3"), 1);
+        EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 1);
         // The back button is ignored while the baby eats; the back key is not.
         game->tap(view(baby->backButton));
-        EXPECT_EQ(hostCalls("GoBack"), 0);
+        EXPECT_EQ(game->hostCallCount("GoBack"), 0);
         game->pressBack();
-        EXPECT_EQ(hostCalls("GoBack"), 1);
+        EXPECT_EQ(game->hostCallCount("GoBack"), 1);
         game->stepSeconds(1.05);
         EXPECT_FALSE(first->isVisible());
         EXPECT_TRUE(baby->touchEnabled());
@@ -275,12 +264,12 @@ TEST_P(Feeding, HotDogAndOmeletteInEitherOrderThenThePizza) {
         // The emptied plate does nothing more.
         game->tap(view(firstPlate));
         EXPECT_EQ(baby->step, Baby::kIdle);
-        EXPECT_EQ(played("MenuOpen.mp3"), 1);
+        EXPECT_EQ(game->timesPlayed("MenuOpen.mp3"), 1);
         game->stepSeconds(1);
         EXPECT_EQ(game->stackDepth(), 2u) << "one food eaten is not the end";
 
         feedFrom(secondPlate, baby);
-        EXPECT_EQ(played("eat 2.mp3"), 2);
+        EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 2);
         game->stepSeconds(1.3);
         EXPECT_FALSE(second->isVisible());
         EXPECT_EQ(first->getTag(), Baby::kPairFinished);
@@ -297,11 +286,11 @@ TEST_P(Feeding, AnEatenPlateNeitherBlocksTheOtherNorHandsOverTwice) {
     game->stepSeconds(1.5);
     // Tapping the empty hot dog plate and dragging to the mouth eats nothing.
     feedFrom(baby->hotdogPlate, baby);
-    EXPECT_EQ(played("eat 2.mp3"), 1);
+    EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 1);
     EXPECT_EQ(baby->step, Baby::kIdle);
     // The omelette is still free to take.
     feedFrom(baby->omelettePlate, baby);
-    EXPECT_EQ(played("eat 2.mp3"), 2);
+    EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 2);
     game->stepSeconds(3.3);
     EXPECT_EQ(game->stackDepth(), 3u);
     for (int i = 0; i < 4; ++i) baby->CallNext_Task();
@@ -327,7 +316,7 @@ TEST_P(Feeding, CarriedFoodStaysWhereTheFingerLiftsAndIsEatenOnlyAtTheMouth) {
         const Vec2 side = view(plate) + Vec2{GetParam().width * 0.3f, 0};
         // A move before the plate is tapped carries nothing.
         game->drag(path(side, mouth));
-        EXPECT_EQ(played("eat 2.mp3"), 0);
+        EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 0);
         EXPECT_EQ(food->getPosition(),
                   baby->GetPositionMin(c.dish == Baby::kPizza ? Vec2{310, 235} : Vec2{320, 220}));
         // Picked up and let go beside the plate: it stays there, still carried.
@@ -341,7 +330,7 @@ TEST_P(Feeding, CarriedFoodStaysWhereTheFingerLiftsAndIsEatenOnlyAtTheMouth) {
         // The next drag, begun anywhere, carries it on to the mouth.
         game->drag(path(view(baby->backButton) + Vec2{0, GetParam().height * 0.3f}, mouth));
         EXPECT_EQ(baby->step, Baby::kIdle);
-        EXPECT_GE(played("eat 2.mp3"), 1);
+        EXPECT_GE(game->timesPlayed("eat 2.mp3"), 1);
         EXPECT_FALSE(baby->touchEnabled());
     }
 }
@@ -360,11 +349,11 @@ TEST_P(Feeding, ThePizzaIsEatenInThreeBitesThenTheToastIsMade) {
         EXPECT_EQ(baby->pizza->getFileName(), bite);
         game->stepSeconds(0.3);
     }
-    EXPECT_EQ(played("eat 2.mp3"), 4);
+    EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 4);
     game->stepSeconds(0.1);
     EXPECT_FALSE(baby->pizza->isVisible());
     EXPECT_TRUE(baby->touchEnabled());
-    EXPECT_EQ(played("done.mp3"), 1);
+    EXPECT_EQ(game->timesPlayed("done.mp3"), 1);
     expectHandOffAfter(1.95, "Eat_FoodScreen");
     EXPECT_EQ(Level_Index, 4);
 }
@@ -374,7 +363,7 @@ TEST_P(Feeding, TheToastIsCelebratedFirstAndThenTheBurgerIsMade) {
     ASSERT_NE(baby, nullptr);
     feedFrom(baby->toastPlate, baby);
     game->stepSeconds(1.05);
-    EXPECT_EQ(played("eat 2.mp3"), 2);
+    EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 2);
     EXPECT_FALSE(baby->toast->isVisible());
     EXPECT_EQ(baby->toastPlate->getTag(), Baby::kToastNotCelebrated);
     game->stepSeconds(0.2);
@@ -424,7 +413,7 @@ TEST_P(Feeding, ABiteBeforeTheBurgerPictureIsTakenBitesThePicture) {
     EXPECT_TRUE(baby->biteCanvas->isVisible());
     EXPECT_FALSE(baby->burgerStack->isVisible());
     EXPECT_NE(baby->biteDots[0]->getTag(), Baby::kDotWhole);
-    EXPECT_GE(played("eat 2.mp3"), 1);
+    EXPECT_GE(game->timesPlayed("eat 2.mp3"), 1);
     eng::files::finishBackgroundWrites();
     EXPECT_TRUE(std::filesystem::exists(data.path() / "screeshot.png"));
 }
@@ -450,7 +439,7 @@ TEST_P(Feeding, EveryBitePointLiesOnTheBurgerAndTheBurgerEndsAtTheFridge) {
 
     // A tap beside the burger cuts nothing.
     game->tap({window.width * 0.05f, window.height * 0.5f});
-    EXPECT_EQ(played("eat 2.mp3"), 0);
+    EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 0);
 
     bool severalAtOnce = false;
     int taps = 0;
@@ -458,29 +447,29 @@ TEST_P(Feeding, EveryBitePointLiesOnTheBurgerAndTheBurgerEndsAtTheFridge) {
         if (baby->biteDots[i]->getTag() != Baby::kDotWhole) continue;
         SCOPED_TRACE("dot " + std::to_string(i));
         EXPECT_EQ(baby->awaitedGesture().target.get(), baby->biteDots[i]);
-        const int before = played("eat 2.mp3");
+        const int before = game->timesPlayed("eat 2.mp3");
         game->tap(view(baby->biteDots[i]));
         ++taps;
         EXPECT_NE(baby->biteDots[i]->getTag(), Baby::kDotWhole) << "the dot is out of reach";
-        const int bitten = played("eat 2.mp3") - before;
+        const int bitten = game->timesPlayed("eat 2.mp3") - before;
         EXPECT_GE(bitten, 1);
         severalAtOnce = severalAtOnce || bitten > 1;
         game->stepFrames(2);
     }
     EXPECT_TRUE(severalAtOnce);
     EXPECT_LT(taps, 14);
-    EXPECT_EQ(played("eat 2.mp3"), 14);
+    EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 14);
     EXPECT_EQ(baby->biteDots[0]->getTag(), Baby::kBurgerFinished);
     EXPECT_FALSE(baby->biteCanvas->isVisible());
-    EXPECT_EQ(played("done.mp3"), 1);
+    EXPECT_EQ(game->timesPlayed("done.mp3"), 1);
     for (std::size_t i = Baby::kBitePoints; i < Baby::kBiteDotCount; ++i)
         EXPECT_EQ(baby->biteDots[i]->getTag(), Baby::kDotWhole);
     // Taps after the end do nothing.
     game->tap(view(baby->burgerPlate));
-    EXPECT_EQ(played("eat 2.mp3"), 14);
-    EXPECT_EQ(hostCalls("IntertialCall"), 0);
+    EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 14);
+    EXPECT_EQ(game->hostCallCount("IntertialCall"), 0);
     expectHandOffAfter(2, "FridgeCleaning");
-    EXPECT_EQ(hostCalls("IntertialCall"), 1);
+    EXPECT_EQ(game->hostCallCount("IntertialCall"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Feeding,

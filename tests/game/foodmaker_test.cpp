@@ -38,10 +38,6 @@ protected:
         return game.runningLayer<Eat_FoodScreen>();
     }
     void tap(const eng::Node* node) { game.tap(GameHarness::viewOf(node)); }
-    int played(const std::string& file) {
-        const auto effects = game.audio().effectsPlayed();
-        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
-    }
     // Scenes pushed since the food maker opened.
     int pushes() { return static_cast<int>(game.stackDepth() - openedDepth); }
     std::string topName() {
@@ -114,7 +110,7 @@ TEST_P(FoodMaker, BurgerTilesInAnyOrderStackTheSameAndTheBabyGetsIt) {
         ASSERT_NE(screen, nullptr);
         game.stepSeconds(0.5);
         EXPECT_TRUE(screen->hand->isVisible());
-        const int clicks = played("button_click.mp3");
+        const int clicks = game.timesPlayed("button_click.mp3");
         for (std::size_t n = 0; n < order.size(); ++n) {
             const std::size_t i = order[n];
             SCOPED_TRACE(i);
@@ -150,7 +146,7 @@ TEST_P(FoodMaker, BurgerTilesInAnyOrderStackTheSameAndTheBabyGetsIt) {
 
         // The baby gets it 1.5 s after the fourth layer landed.
         game.stepSeconds(1.3);
-        EXPECT_EQ(played("button_click.mp3"), clicks + 5);
+        EXPECT_EQ(game.timesPlayed("button_click.mp3"), clicks + 5);
         EXPECT_EQ(pushes(), 0);
         game.stepSeconds(0.3);
         EXPECT_EQ(pushes(), 1);
@@ -181,10 +177,10 @@ TEST_P(FoodMaker, BurgerTilesWaitForThePanelAndCountOnce) {
     tap(screen->burgerTiles[1]);
     EXPECT_EQ(screen->burgerTiles[1]->getTag(), Eat_FoodScreen::kTileFresh);
     game.stepSeconds(1);
-    const int picks = played("10 - tools selcet.mp3");
+    const int picks = game.timesPlayed("10 - tools selcet.mp3");
     tap(screen->burgerTiles[0]);
     game.stepSeconds(1);
-    EXPECT_EQ(played("10 - tools selcet.mp3"), picks);
+    EXPECT_EQ(game.timesPlayed("10 - tools selcet.mp3"), picks);
     EXPECT_EQ(screen->burgerPart2->getPosition(), Vec2(218, 185));
     EXPECT_EQ(screen->step, Step::kBurgerTiles);
 }
@@ -200,7 +196,7 @@ TEST_P(FoodMaker, TheFinishedBurgerOnlyMunchesWhenTapped) {
     ASSERT_EQ(screen->step, Step::kBurgerDone);
     tap(screen->burgerPlate);
     tap(screen->burgerPart3);
-    EXPECT_EQ(played("eat 2.mp3"), 2);
+    EXPECT_EQ(game.timesPlayed("eat 2.mp3"), 2);
     EXPECT_EQ(screen->step, Step::kBurgerDone);
     EXPECT_EQ(pushes(), 0);
 }
@@ -227,7 +223,7 @@ TEST_P(FoodMaker, PizzaToppingsThenTheKnifeCutsItIntoSlicesForTheBaby) {
     EXPECT_EQ(screen->pizzaKnife->getLocalZOrder(), 2);
     EXPECT_EQ(screen->awaitedGesture().target.get(), screen->pizzaKnife);
 
-    const int picks = played("10 - tools selcet.mp3");
+    const int picks = game.timesPlayed("10 - tools selcet.mp3");
     tap(screen->pizzaKnife);
     EXPECT_FALSE(screen->hand->isVisible());
     EXPECT_EQ(screen->pizzaKnife->getTag(), Eat_FoodScreen::kKnifeFirstCut);
@@ -240,7 +236,7 @@ TEST_P(FoodMaker, PizzaToppingsThenTheKnifeCutsItIntoSlicesForTheBaby) {
     EXPECT_TRUE(screen->pizzaToppings[0]->isVisible());
     game.stepSeconds(0.2);
     EXPECT_EQ(screen->pizzaKnife->getTag(), Eat_FoodScreen::kKnifeDone);
-    EXPECT_EQ(played("10 - tools selcet.mp3"), picks + 4);
+    EXPECT_EQ(game.timesPlayed("10 - tools selcet.mp3"), picks + 4);
     EXPECT_EQ(screen->pizzaBase->getOpacity(), 0);
     for (const eng::Sprite* topping : screen->pizzaToppings) EXPECT_FALSE(topping->isVisible());
     for (std::size_t k = 0; k < 6; ++k) {
@@ -252,7 +248,7 @@ TEST_P(FoodMaker, PizzaToppingsThenTheKnifeCutsItIntoSlicesForTheBaby) {
 
     game.stepSeconds(1.2);
     // The praise came, the knife rests mirrored, slice 3 lies lifted and turned.
-    EXPECT_EQ(played("awesome.mp3") + played("particle.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("awesome.mp3") + game.timesPlayed("particle.mp3"), 1);
     EXPECT_TRUE(screen->pizzaKnife->isFlippedX());
     EXPECT_EQ(screen->pizzaKnife->getPosition(), Vec2(80, 120));
     EXPECT_EQ(screen->pizzaKnife->getFileName(), "PizzaMakerScreen_Knife.png");
@@ -279,7 +275,7 @@ TEST_P(FoodMaker, PizzaTileDuringTheSlideBringsNoSecondKnife) {
         tap(tile);
         game.stepSeconds(1);
     }
-    const int picks = played("10 - tools selcet.mp3");
+    const int picks = game.timesPlayed("10 - tools selcet.mp3");
     EXPECT_EQ(picks, 4);
     game.stepSeconds(1);
     // One knife entry: it stays put and the hand points at the stand.
@@ -317,10 +313,10 @@ TEST_P(FoodMaker, HotDogThenOmeletteThenTheBabyWithBoth) {
     EXPECT_TRUE(screen->panFood->isVisible());
     EXPECT_FALSE(screen->plateFood->isVisible());
     // A second tap on the plate and an early tap where the chopper will come do nothing.
-    const int picks = played("10 - tools selcet.mp3");
+    const int picks = game.timesPlayed("10 - tools selcet.mp3");
     tap(screen->smallPlate);
     tap(screen->cookTool);
-    EXPECT_EQ(played("10 - tools selcet.mp3"), picks);
+    EXPECT_EQ(game.timesPlayed("10 - tools selcet.mp3"), picks);
     EXPECT_EQ(screen->step, Step::kHotdogSausage);
     EXPECT_FALSE(screen->cookTool->isVisible());
 
@@ -409,10 +405,10 @@ TEST_P(FoodMaker, ToastPopsFrontThenBackAndGoesToTheBabyFourteenSecondsAfterTheT
     EXPECT_FALSE(screen->hand->isVisible());
     game.stepSeconds(0.3);
     EXPECT_EQ(screen->toasterLever->getPosition(), Vec2(372, 105));
-    EXPECT_EQ(played("ToasterSoung.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("ToasterSoung.mp3"), 1);
     // A second tap does nothing.
     tap(screen->toaster);
-    EXPECT_EQ(played("10 - tools selcet.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("10 - tools selcet.mp3"), 1);
 
     game.stepSeconds(7.2 - 0.3 - 0.1);
     EXPECT_EQ(screen->toaster->getTag(), Eat_FoodScreen::kToasterOn);

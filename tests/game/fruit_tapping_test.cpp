@@ -79,17 +79,6 @@ protected:
         stroke({{b.minX() - 5, b.midY()}, {b.maxX() + 5, b.midY()}});
     }
 
-    int played(const std::string& file) {
-        const auto effects = game.audio().effectsPlayed();
-        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
-    }
-    int hostCalls(const std::string& method) {
-        const auto& calls = game.hostCalls();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), method));
-    }
-    std::string topLayerName() {
-        return sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
-    }
     // The layer's pictures of one file.
     std::vector<eng::Sprite*> layerSprites(const std::string& file) {
         std::vector<eng::Sprite*> found;
@@ -289,10 +278,10 @@ TEST_P(FruitTapping, OnlyAMovingFingerSlicesAFlyingFruitOnceWhereverItCrossedIt)
         open(kSeed);
         flyUp(0);
         only(0);
-        const int sounds = played("FruitSlice.mp3");
+        const int sounds = game.timesPlayed("FruitSlice.mp3");
         c.gesture();
         EXPECT_EQ(screen->slicedCount, c.slices);
-        EXPECT_EQ(played("FruitSlice.mp3") - sounds, c.slices);
+        EXPECT_EQ(game.timesPlayed("FruitSlice.mp3") - sounds, c.slices);
         EXPECT_EQ(screen->sliceCountLabel->getString(), std::to_string(c.slices));
     }
 }
@@ -343,8 +332,8 @@ TEST_P(FruitTapping, TheTwentiethSliceOpensThePopupAtOnceAndStopsTheThrows) {
     sliceTheTwentieth();
     EXPECT_EQ(screen->step, Fruit_TapingGame::kResult);
     EXPECT_EQ(screen->slicedCount, 20);  // the second fruit in the same move was put away first
-    EXPECT_EQ(played("FruitSlice.mp3"), 1);
-    EXPECT_EQ(played("LEVEL COMPLETE SPARKLE_COMMON.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("FruitSlice.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("LEVEL COMPLETE SPARKLE_COMMON.mp3"), 1);
     game.stepFrames(1);
     EXPECT_TRUE(screen->resultPopup->isVisible());
     EXPECT_TRUE(screen->dimLayer->isVisible());
@@ -383,8 +372,8 @@ TEST_P(FruitTapping, ThePopupHandsOverOnceAfter46SecondsWithTheSoundsStopped) {
     EXPECT_EQ(game.stackDepth(), depth);
     game.stepSeconds(0.1);
     ASSERT_EQ(game.stackDepth(), depth + 1);
-    EXPECT_EQ(topLayerName(), "FruitCuttingScreen");
-    EXPECT_EQ(hostCalls("IntertialCall"), 1);
+    EXPECT_EQ(game.topLayerName(), "FruitCuttingScreen");
+    EXPECT_EQ(game.hostCallCount("IntertialCall"), 1);
     EXPECT_EQ(stopsAll(), stopsBefore + 1);
 
     // Back on top, the sparkles go on but the hand-off never comes again.
@@ -393,7 +382,7 @@ TEST_P(FruitTapping, ThePopupHandsOverOnceAfter46SecondsWithTheSoundsStopped) {
     ASSERT_EQ(game.runningLayer<Fruit_TapingGame>(), screen);
     game.stepSeconds(10);
     EXPECT_EQ(game.stackDepth(), depth);
-    EXPECT_EQ(hostCalls("IntertialCall"), 1);
+    EXPECT_EQ(game.hostCallCount("IntertialCall"), 1);
     EXPECT_GT(screen->resultPopup->getNumberOfRunningActions(), 0u);
 }
 
@@ -401,15 +390,15 @@ TEST_P(FruitTapping, SkipAndBackWorkDuringPlayAndRestUnderThePopupButTheBackKeyA
     const auto tap = [this](const eng::Node* node) { game.tap(GameHarness::viewOf(node)); };
     game.stepSeconds(2);
     tap(screen->backButton);
-    EXPECT_EQ(hostCalls("GoBack"), 1);
-    EXPECT_EQ(played("MenuOpen.mp3"), 1);
+    EXPECT_EQ(game.hostCallCount("GoBack"), 1);
+    EXPECT_EQ(game.timesPlayed("MenuOpen.mp3"), 1);
     EXPECT_EQ(game.stackDepth(), 2u);
 
     tap(screen->skipButton);
-    EXPECT_EQ(played("MenuOpen.mp3"), 2);
+    EXPECT_EQ(game.timesPlayed("MenuOpen.mp3"), 2);
     ASSERT_EQ(game.stackDepth(), 3u);
-    EXPECT_EQ(topLayerName(), "FruitCuttingScreen");
-    EXPECT_EQ(hostCalls("IntertialCall"), 1);
+    EXPECT_EQ(game.topLayerName(), "FruitCuttingScreen");
+    EXPECT_EQ(game.hostCallCount("IntertialCall"), 1);
 
     open(kSeed);
     sliceTheTwentieth();
@@ -417,10 +406,10 @@ TEST_P(FruitTapping, SkipAndBackWorkDuringPlayAndRestUnderThePopupButTheBackKeyA
     ASSERT_TRUE(screen->touchEnabled());
     tap(screen->backButton);
     tap(screen->skipButton);
-    EXPECT_EQ(hostCalls("GoBack"), 1);
+    EXPECT_EQ(game.hostCallCount("GoBack"), 1);
     EXPECT_EQ(game.stackDepth(), 2u);
     game.pressBack();
-    EXPECT_EQ(hostCalls("GoBack"), 2);
+    EXPECT_EQ(game.hostCallCount("GoBack"), 2);
 }
 
 // --- autoplay ------------------------------------------------------------------------
@@ -435,9 +424,9 @@ TEST_P(FruitTapping, TheAutoplaySlicesTwentyByRealSwipesWithoutTouchingAButton) 
     }
     EXPECT_NE(out.str().find(": FruitCuttingScreen\n"), std::string::npos) << out.str();
     EXPECT_EQ(screen->slicedCount, 20);
-    EXPECT_EQ(played("FruitSlice.mp3"), 20);
-    EXPECT_EQ(played("MenuOpen.mp3"), 0);
-    EXPECT_EQ(hostCalls("GoBack"), 0);
+    EXPECT_EQ(game.timesPlayed("FruitSlice.mp3"), 20);
+    EXPECT_EQ(game.timesPlayed("MenuOpen.mp3"), 0);
+    EXPECT_EQ(game.hostCallCount("GoBack"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FruitTapping,

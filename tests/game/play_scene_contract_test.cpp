@@ -67,10 +67,6 @@ public:
         return depth ? game.director().getSceneAt(depth - 1) : nullptr;
     }
     bool stillOnTop() { return topScene() == scene.get(); }
-    int hostCalls(const std::string& method) {
-        const auto& calls = game.hostCalls();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), method));
-    }
 
     // Frames as the program runs them: player, then due input, then the
     // frame; `eachFrame` may stop the play early by answering false.
@@ -137,7 +133,7 @@ TEST_P(PlaySceneContract, BuildsOnTopWithItsBannerCall) {
     EXPECT_EQ(dynamic_cast<StandIn*>(run.kit.get()), nullptr) << "still a stand-in";
     const bool playScene = GetParam().scene.back == contract::Back::AsksHost;
     EXPECT_EQ(run.game.stackDepth(), playScene ? 2u : 1u);
-    EXPECT_EQ(run.hostCalls(playScene ? "BannerShow_Header" : "BannerHide"), 1);
+    EXPECT_EQ(run.game.hostCallCount(playScene ? "BannerShow_Header" : "BannerHide"), 1);
     EXPECT_TRUE(run.kit->touchListener != nullptr);
 }
 
@@ -150,14 +146,14 @@ TEST_P(PlaySceneContract, BackKeyAlwaysAndBackButtonWhenTouchIsOnWork) {
         run.play(played);
         run.lift();
         if (!run.stillOnTop()) break;  // the scene handed over already
-        const int before = run.hostCalls("GoBack");
+        const int before = run.game.hostCallCount("GoBack");
         eng::Sprite* button = run.kit->backButton;
         const bool buttonReady = button && run.kit->touchEnabled();
         run.game.pressBack();
         run.game.stepFrames(1);
         switch (back) {
             case contract::Back::AsksHost:
-                EXPECT_EQ(run.hostCalls("GoBack"), before + 1)
+                EXPECT_EQ(run.game.hostCallCount("GoBack"), before + 1)
                     << "back key after " << played << " s";
                 EXPECT_TRUE(run.stillOnTop());
                 break;
@@ -174,7 +170,8 @@ TEST_P(PlaySceneContract, BackKeyAlwaysAndBackButtonWhenTouchIsOnWork) {
         ASSERT_TRUE(autoplay::visibleCentre(*button, view)) << "back button off screen";
         run.game.tap(view);
         run.game.stepFrames(1);
-        EXPECT_EQ(run.hostCalls("GoBack"), before + 2) << "back button after " << played << " s";
+        EXPECT_EQ(run.game.hostCallCount("GoBack"), before + 2)
+            << "back button after " << played << " s";
         EXPECT_TRUE(run.stillOnTop());
     }
 }

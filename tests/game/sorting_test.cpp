@@ -48,27 +48,16 @@ protected:
         for (int i = 0; i <= 4; ++i) points.push_back(a + (b - a) * (static_cast<float>(i) / 4));
         return points;
     }
-    int played(const std::string& file) {
-        const auto effects = game.audio().effectsPlayed();
-        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
-    }
-    int goBackCalls() {
-        const auto& calls = game.hostCalls();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), "GoBack"));
-    }
-    std::string topLayerName() {
-        return sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
-    }
     // The back button press must ask the host once and leave the stack alone.
     void expectBackButtonAsksHost(const eng::Node* backButton) {
-        const int before = goBackCalls();
+        const int before = game.hostCallCount("GoBack");
         const std::size_t depth = game.stackDepth();
-        const int menuSounds = played("MenuOpen.mp3");
+        const int menuSounds = game.timesPlayed("MenuOpen.mp3");
         game.tap(view(backButton));
         game.stepFrames(1);
-        EXPECT_EQ(goBackCalls(), before + 1);
+        EXPECT_EQ(game.hostCallCount("GoBack"), before + 1);
         EXPECT_EQ(game.stackDepth(), depth);
-        EXPECT_EQ(played("MenuOpen.mp3"), menuSounds + 1);
+        EXPECT_EQ(game.timesPlayed("MenuOpen.mp3"), menuSounds + 1);
     }
 
     GameHarness game;
@@ -118,7 +107,7 @@ TEST_P(CollectTools, OpenCollectFiveCloseAndHandOverToTheShadows) {
     game.tap(view(screen->toolBox));
     EXPECT_EQ(screen->step, -1);
     EXPECT_EQ(screen->toolBox->getFileName(), "Collect_ToolsScreen_open_box.png");
-    EXPECT_EQ(played("BoxOPenClose.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("BoxOPenClose.mp3"), 1);
     for (const eng::Sprite* tool : screen->boxTools) EXPECT_TRUE(tool->isVisible());
     game.stepSeconds(1.2);
     EXPECT_EQ(screen->toolPlate->getPosition(), screen->GetPositionMin({320, 345}));
@@ -144,8 +133,8 @@ TEST_P(CollectTools, OpenCollectFiveCloseAndHandOverToTheShadows) {
         waitAfterPlacing(slot);
     }
     // Every placement praised: voice and sparkle sound in turn.
-    EXPECT_EQ(played("awesome.mp3"), 1);
-    EXPECT_EQ(played("particle.mp3"), 2);
+    EXPECT_EQ(game.timesPlayed("awesome.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("particle.mp3"), 2);
 
     game.stepSeconds(1);
     EXPECT_EQ(screen->step, 101);
@@ -161,7 +150,7 @@ TEST_P(CollectTools, OpenCollectFiveCloseAndHandOverToTheShadows) {
     EXPECT_EQ(game.stackDepth(), depth);
     game.stepSeconds(0.2);
     EXPECT_EQ(game.stackDepth(), depth + 1);
-    EXPECT_EQ(topLayerName(), "MatchAndShadow");
+    EXPECT_EQ(game.topLayerName(), "MatchAndShadow");
 }
 
 TEST_P(CollectTools, OnlyAToolsOwnZoneTakesIt) {
@@ -222,7 +211,7 @@ TEST_P(CollectTools, ASwipeFromEmptySpacePlacesNothing) {
     game.drag(path(emptySpace, zoneView(1)));
     EXPECT_EQ(screen->toolShadows[1]->getOpacity(), 200) << "the slot was filled";
     EXPECT_NE(screen->step, 20);
-    EXPECT_EQ(played("awesome.mp3"), 0);
+    EXPECT_EQ(game.timesPlayed("awesome.mp3"), 0);
 
     game.drag(path(toolView(1), zoneView(1)));
     EXPECT_EQ(screen->step, 20) << "the tool in the box can still be taken";
@@ -296,9 +285,9 @@ TEST_P(CollectTools, BackButtonAsksTheHostAtEveryStep) {
     openBox();
     game.drag(path(toolView(0), zoneView(0)));
     ASSERT_FALSE(screen->touchListener->isEnabled());
-    const int before = goBackCalls();
+    const int before = game.hostCallCount("GoBack");
     game.pressBack();
-    EXPECT_EQ(goBackCalls(), before + 1);
+    EXPECT_EQ(game.hostCallCount("GoBack"), before + 1);
 }
 
 // --- match the shadow ------------------------------------------------------------
@@ -351,9 +340,9 @@ TEST_P(MatchShadow, ThreeStagesInRandomOrderThenVegetableCutting) {
         EXPECT_EQ(stage(), first);
         const std::size_t depth = game.stackDepth();
         for (int stagesDone = 1; stagesDone <= 3; ++stagesDone) {
-            const int cheers = played("cheer_star.mp3");
+            const int cheers = game.timesPlayed("cheer_star.mp3");
             playStage();
-            EXPECT_EQ(played("cheer_star.mp3"), cheers + 1);
+            EXPECT_EQ(game.timesPlayed("cheer_star.mp3"), cheers + 1);
             EXPECT_FALSE(screen->touchListener->isEnabled());
             if (stagesDone < 3) game.stepSeconds(3.7);
         }
@@ -368,7 +357,7 @@ TEST_P(MatchShadow, ThreeStagesInRandomOrderThenVegetableCutting) {
         EXPECT_EQ(game.stackDepth(), depth);
         game.stepSeconds(0.4);
         EXPECT_EQ(game.stackDepth(), depth + 1);
-        EXPECT_EQ(topLayerName(), "VegCuttingScreen");
+        EXPECT_EQ(game.topLayerName(), "VegCuttingScreen");
         // A fresh visit waits underneath.
         EXPECT_EQ(screen->stagesPlayed.size(), 1u);
     }
@@ -384,7 +373,7 @@ TEST_P(MatchShadow, ACopyIsPlacedOnlyOnItsOwnShadow) {
     }
     game.stepFrames(1);
     for (const eng::Sprite* shadow : screen->shadows) EXPECT_TRUE(shadow->isVisible());
-    EXPECT_EQ(played("ClockSound.mp3"), 0);
+    EXPECT_EQ(game.timesPlayed("ClockSound.mp3"), 0);
     game.release(shadowView(3));
     EXPECT_TRUE(screen->trayObjects[0]->isVisible());
     EXPECT_FALSE(screen->dragSprite->isVisible());
@@ -397,7 +386,7 @@ TEST_P(MatchShadow, ACopyIsPlacedOnlyOnItsOwnShadow) {
     EXPECT_TRUE(screen->shadows[0]->isVisible());
     EXPECT_FALSE(screen->shadows[1]->isVisible());
     EXPECT_TRUE(screen->targets[1]->isVisible());
-    EXPECT_EQ(played("ClockSound.mp3"), 1);
+    EXPECT_EQ(game.timesPlayed("ClockSound.mp3"), 1);
 }
 
 TEST_P(MatchShadow, ObjectFourBeforeThreeComesBackAndTheStageEndsWithThree) {
@@ -415,12 +404,12 @@ TEST_P(MatchShadow, ObjectFourBeforeThreeComesBackAndTheStageEndsWithThree) {
         EXPECT_TRUE(screen->trayObjects[3]->isVisible());
         EXPECT_FLOAT_EQ(screen->trayObjects[3]->getScaleX(), 0.85f);
 
-        const int clicks = played("ClockSound.mp3");
+        const int clicks = game.timesPlayed("ClockSound.mp3");
         place(3);
-        EXPECT_EQ(played("ClockSound.mp3"), clicks);
-        const int cheers = played("cheer_star.mp3");
+        EXPECT_EQ(game.timesPlayed("ClockSound.mp3"), clicks);
+        const int cheers = game.timesPlayed("cheer_star.mp3");
         place(2);
-        EXPECT_EQ(played("cheer_star.mp3"), cheers + 1);
+        EXPECT_EQ(game.timesPlayed("cheer_star.mp3"), cheers + 1);
     }
 }
 
@@ -435,9 +424,9 @@ TEST_P(MatchShadow, TheLastStageShowsObjectElevenAndNeverItsFiller) {
     EXPECT_TRUE(onScreen(screen->trayObjects[2]));
     EXPECT_FALSE(onScreen(screen->trayObjects[3]));
     EXPECT_FALSE(onScreen(screen->shadows[3]));
-    const int cheers = played("cheer_star.mp3");
+    const int cheers = game.timesPlayed("cheer_star.mp3");
     place(2);
-    EXPECT_EQ(played("cheer_star.mp3"), cheers + 1);
+    EXPECT_EQ(game.timesPlayed("cheer_star.mp3"), cheers + 1);
 }
 
 TEST_P(MatchShadow, MissingTheObjectsMovesNothingVisible) {
@@ -451,7 +440,7 @@ TEST_P(MatchShadow, MissingTheObjectsMovesNothingVisible) {
     game.moveTo(shadowView(0));
     game.stepFrames(1);
     game.release(shadowView(0));
-    EXPECT_EQ(played("button_general.mp3"), 0);
+    EXPECT_EQ(game.timesPlayed("button_general.mp3"), 0);
     for (const auto& [node, position] : before) {
         const bool seen = node->isVisible() && node->getOpacity() > 0;
         if (seen) {
@@ -505,9 +494,9 @@ TEST_P(MatchShadow, BackButtonAsksTheHostAtAnyTime) {
     // Between stages the touch is off; the back key still works.
     playStage();
     ASSERT_FALSE(screen->touchListener->isEnabled());
-    const int before = goBackCalls();
+    const int before = game.hostCallCount("GoBack");
     game.pressBack();
-    EXPECT_EQ(goBackCalls(), before + 1);
+    EXPECT_EQ(game.hostCallCount("GoBack"), before + 1);
 }
 
 // --- the autoplay solvers ----------------------------------------------------------

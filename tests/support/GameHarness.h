@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/VirtualMachine.h"
+#include "scenes/common/SceneNames.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/RecordingVirtualMachine.h"
 #include "tests/support/TempFolder.h"
@@ -35,6 +37,17 @@ public:
     // Host static methods called so far, by name.
     const std::vector<std::string>& hostCalls() const { return host_.calls; }
     RecordingVirtualMachine& host() { return host_; }
+    // How often the host was asked `call` (GoBack, ...) so far.
+    int hostCallCount(const std::string& call) const {
+        return static_cast<int>(std::count(host_.calls.begin(), host_.calls.end(), call));
+    }
+    // How often the effect `file` was played so far.
+    int timesPlayed(const std::string& file) {
+        const std::vector<std::string> effects = audio().effectsPlayed();
+        return static_cast<int>(std::count(effects.begin(), effects.end(), file));
+    }
+    // The layer name of the scene on top of the stack.
+    std::string topLayerName() { return sceneLayerName(director().getSceneAt(stackDepth() - 1)); }
 
     // Runs `root` as the first scene, then pushes `top` as a scene switch
     // would, and steps one frame so `top` is running.
