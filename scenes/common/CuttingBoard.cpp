@@ -198,6 +198,18 @@ void CuttingBoard::sendHalves() {
 
 // --- leaving -----------------------------------------------------------------------
 
+void CuttingBoard::tipPlate(float overY, double hold, std::function<void()> gone) {
+    plate->setLocalZOrder(5);  // over the board, which it crosses
+    std::vector<eng::Action*> tip{kit::moveTo(0.35, scene_.GetPositionMin_1({200, overY})),
+                                  eng::RotateBy::create(0.35, 30),
+                                  kit::wait(hold),
+                                  eng::RotateBy::create(0.35, -30),
+                                  kit::moveTo(0.35, scene_.GetPositionMin_1({870, overY + 5})),
+                                  kit::hide()};
+    if (gone) tip.push_back(kit::call(std::move(gone)));
+    plate->runAction(kit::sequence(tip));
+}
+
 void CuttingBoard::clearAway() {
     board->runAction(
         kit::sequence({kit::moveTo(0.65, scene_.GetPositionMin_1({-500, 310})), kit::hide(),

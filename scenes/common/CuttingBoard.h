@@ -65,6 +65,9 @@ public:
     // The board leaves and comes back transparent (the hand stays usable on
     // it); knife and halves go, and every piece shows on the plate.
     void clearAway();
+    // The plate goes in front of the board, over (200, overY), tips its pieces out, holds for
+    // `hold` seconds, rights itself and leaves to the right; `gone` runs after.
+    void tipPlate(float overY, double hold, std::function<void()> gone = nullptr);
     // The hand bobs between two board points while the story waits for `target`.
     void pointBetween(eng::Node* target, eng::Vec2 from, eng::Vec2 to, double seconds);
     void hideHand();

@@ -1,5 +1,7 @@
 #include "scenes/common/Serving.h"
 
+#include <utility>
+
 #include "engine/actions/Intervals.h"
 #include "scenes/common/KitActions.h"
 #include "scenes/common/SceneKit.h"
@@ -12,6 +14,15 @@ Vessel addVessel(SceneKit& scene, const VesselLayers& layers, float scale) {
     vessel.liquid->setScale(0.6f, 0);
     vessel.liquid->setVisible(false);
     vessel.front = SceneKit::addSprite(vessel.back, layers.front, layers.frontAt, 1);
+    return vessel;
+}
+
+Vessel bringVessel(SceneKit& scene, const VesselLayers& layers, float scale, float y,
+                   std::function<void()> arrived) {
+    const Vessel vessel = addVessel(scene, layers, scale);
+    vessel.back->setPosition(scene.GetPositionMin_1({-200, y}));
+    vessel.back->runAction(kit::sequence(
+        {kit::moveTo(0.35, scene.GetPositionMin_1({120, y})), kit::call(std::move(arrived))}));
     return vessel;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base/Types.h"
 #include "engine/nodes/Sprite.h"
 
@@ -25,6 +27,11 @@ struct VesselLayers {
 
 // Adds the vessel to the scene layer at `scale`, its liquid empty and hidden.
 Vessel addVessel(SceneKit& scene, const VesselLayers& layers, float scale);
+
+// The vessel, added as above, slides in from the left to (120, y) in design
+// pixels; `arrived` runs when it is there.
+Vessel bringVessel(SceneKit& scene, const VesselLayers& layers, float scale, float y,
+                   std::function<void()> arrived);
 
 // The pour: the container goes to `tipAt` (its parent's coordinates), tips by
 // `tipDegrees` with the pouring sound, holds, tips back and goes home; its

@@ -211,14 +211,8 @@ void FruitCuttingScreen::HandMoveCall() {
 void FruitCuttingScreen::tipPlateIntoJar() {
     awaitGesture(Gesture::none());
     cutting.hideHand();
-    eng::Sprite* plate = cutting.plate;
-    plate->setTag(kPlateTipped);
-    plate->setLocalZOrder(5);
-    plate->runAction(kit::sequence({kit::moveTo(0.35, GetPositionMin_1({200, 925})),
-                                    eng::RotateBy::create(0.35, 30), kit::wait(1),
-                                    eng::RotateBy::create(0.35, -30),
-                                    kit::moveTo(0.35, GetPositionMin_1({870, 930})), kit::hide(),
-                                    kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
+    cutting.plate->setTag(kPlateTipped);
+    cutting.tipPlate(925, 1, [this] { HandMoveCall(); });
     for (std::size_t i = 0; i < kPieces.size(); ++i) {
         const Piece& piece = kPieces[i];
         std::vector<eng::Action*> flight{
@@ -244,13 +238,8 @@ void FruitCuttingScreen::Call_TempChaneg() {
 
 void FruitCuttingScreen::bringGlass() {
     awaitGesture(Gesture::none());
-    glass = addVessel(*this, kJuiceGlass, factorMin * 0.55f);
-    glass.back->setVisible(false);
+    glass = bringVessel(*this, kJuiceGlass, factorMin * 0.55f, 480, [this] { HandMoveCall(); });
     eng::Director::instance().audio().stopAllEffects();
-    glass.back->setPosition(GetPositionMin_1({-200, 480}));
-    glass.back->runAction(
-        kit::sequence({kit::show(), kit::moveTo(0.35, GetPositionMin_1({120, 480})),
-                       kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
 }
 
 // --- touch rules -----------------------------------------------------------------------

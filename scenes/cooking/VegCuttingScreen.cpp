@@ -231,13 +231,8 @@ void VegCuttingScreen::HandMoveCall() {
 void VegCuttingScreen::pourPiecesIntoPot() {
     awaitGesture(Gesture::none());
     cutting.hideHand();
-    eng::Sprite* plate = cutting.plate;
-    plate->setTag(kPlateTipping);
-    plate->setLocalZOrder(5);
-    plate->runAction(kit::sequence({kit::moveTo(0.35, GetPositionMin_1({200, 675})),
-                                    eng::RotateBy::create(0.35, 30), kit::wait(0.31),
-                                    eng::RotateBy::create(0.35, -30),
-                                    kit::moveTo(0.35, GetPositionMin_1({870, 680})), kit::hide()}));
+    cutting.plate->setTag(kPlateTipping);
+    cutting.tipPlate(675, 0.31);
     for (std::size_t i = 0; i < kPieces.size(); ++i) {
         std::vector<eng::Action*> flight{
             kit::wait(0.7), eng::JumpTo::create(0.3, kPieces[i].intoPot, 850, 1), kit::hide()};
@@ -261,12 +256,8 @@ void VegCuttingScreen::bringStirTool() {
 
 void VegCuttingScreen::bringBowl() {
     awaitGesture(Gesture::none());
-    bowl = addVessel(*this, kSoupBowl, factorMin * 0.45f);
+    bowl = bringVessel(*this, kSoupBowl, factorMin * 0.45f, 620, [this] { HandMoveCall(); });
     eng::Director::instance().audio().stopAllEffects();
-    bowl.back->setPosition(GetPositionMin_1({-200, 620}));
-    bowl.back->runAction(
-        kit::sequence({kit::show(), kit::moveTo(0.35, GetPositionMin_1({120, 620})),
-                       kit::call(this, &VegCuttingScreen::HandMoveCall)}));
 }
 
 // --- touch rules -----------------------------------------------------------------------
