@@ -25,9 +25,11 @@ void finishBackgroundWrites();
 // was killed mid-write. Call it only while no write of `path` is running.
 void removeLeftoverTemporaries(const std::string& path);
 
-// The whole file, or nothing when it cannot be read or is not a regular
-// file (a FIFO, a device or a folder is refused without blocking).
-std::optional<std::string> readFile(const std::string& path);
+// The whole file, or nothing when it cannot be read, is not a regular file
+// (a FIFO, a device or a folder is refused without blocking) or is larger
+// than `maxBytes`.
+std::optional<std::string> readFile(const std::string& path,
+                                    std::size_t maxBytes = static_cast<std::size_t>(-1));
 
 // Creates the folder and its parents if needed; true when it exists afterwards.
 bool ensureDirectory(const std::string& path);

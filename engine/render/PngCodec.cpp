@@ -2,11 +2,8 @@
 
 #include <png.h>
 
-#include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include "engine/base/Files.h"
 #include "engine/render/PngReader.h"
@@ -20,7 +17,7 @@ namespace {
 constexpr png_uint_32 kMaxSide = 4096;
 constexpr std::size_t kMaxBytes = std::size_t{kMaxSide} * kMaxSide * 4;
 // The file is read whole: even stored uncompressed, such pixels fit in this.
-constexpr std::uintmax_t kMaxFileBytes = 2 * std::uintmax_t{kMaxBytes};
+constexpr std::size_t kMaxFileBytes = 2 * kMaxBytes;
 
 }  // namespace
 
@@ -29,9 +26,7 @@ constexpr std::uintmax_t kMaxFileBytes = 2 * std::uintmax_t{kMaxBytes};
 // never crosses our frames), so every failure just comes back as a zero
 // result.
 Image decodePng(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) > kMaxFileBytes || error) return {};
-    const std::optional<std::string> file = files::readFile(path);
+    const std::optional<std::string> file = files::readFile(path, kMaxFileBytes);
     if (!file) return {};
     if (std::optional<Image> simple = png::decodeSimple(*file, static_cast<int>(kMaxSide)))
         return *std::move(simple);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,6 +136,12 @@ TEST_F(FilesTest, FindInFoldersTakesTheFirstFolderHoldingTheName) {
 
 TEST_F(FilesTest, ReadFileOfMissingFileIsEmpty) {
     EXPECT_EQ(files::readFile(folder_.file("nothing")), std::nullopt);
+}
+
+TEST_F(FilesTest, ReadFileRefusesAFileLargerThanAllowed) {
+    std::ofstream(folder_.file("ten")) << "0123456789";
+    EXPECT_EQ(files::readFile(folder_.file("ten"), 10), "0123456789");
+    EXPECT_EQ(files::readFile(folder_.file("ten"), 9), std::nullopt);
 }
 
 TEST_F(FilesTest, UserDataDirectoryHonoursXdgDataHomeAndFallsBackToHome) {
