@@ -135,6 +135,11 @@ void SceneKit::stopAllLoops() {
     loops_.clear();
 }
 
+void SceneKit::stopAllSounds() {
+    Director::instance().audio().stopAllEffects();
+    loops_.clear();
+}
+
 // --- particles -----------------------------------------------------------------
 
 void SceneKit::CallPartical(Vec2 point, const std::string& file) {

@@ -87,6 +87,8 @@ public:
     unsigned playLoop(const std::string& file);
     void stopLoop(unsigned id);
     void stopAllLoops();
+    // Silences every effect playing, this scene's loops among them.
+    void stopAllSounds();
     const std::vector<unsigned>& runningLoops() const { return loops_; }
 
     // --- particles ---------------------------------------------------------------

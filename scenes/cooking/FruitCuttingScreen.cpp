@@ -239,7 +239,7 @@ void FruitCuttingScreen::Call_TempChaneg() {
 void FruitCuttingScreen::bringGlass() {
     awaitGesture(Gesture::none());
     glass = bringVessel(*this, kJuiceGlass, factorMin * 0.55f, 480, [this] { HandMoveCall(); });
-    eng::Director::instance().audio().stopAllEffects();
+    stopAllSounds();
 }
 
 // --- touch rules -----------------------------------------------------------------------

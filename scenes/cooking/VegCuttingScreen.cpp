@@ -257,7 +257,7 @@ void VegCuttingScreen::bringStirTool() {
 void VegCuttingScreen::bringBowl() {
     awaitGesture(Gesture::none());
     bowl = bringVessel(*this, kSoupBowl, factorMin * 0.45f, 620, [this] { HandMoveCall(); });
-    eng::Director::instance().audio().stopAllEffects();
+    stopAllSounds();
 }
 
 // --- touch rules -----------------------------------------------------------------------

@@ -338,8 +338,8 @@ void Fruit_TapingGame::sparkle(Vec2 designPoint) {
 }
 
 void Fruit_TapingGame::Call_NextScreen() {
-    handOff([] {
-        eng::Director::instance().audio().stopAllEffects();
+    handOff([this] {
+        stopAllSounds();
         SceneManager::OnFruitCuttingScreen();
         InterfaceJNI::IntertialCall();
     });

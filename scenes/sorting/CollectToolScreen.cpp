@@ -99,7 +99,7 @@ bool CollectToolScreen::build() {
     style.offsetK = 616;
 
     addBannerPlaceholder();
-    eng::Director::instance().audio().stopAllEffects();
+    stopAllSounds();
     addFullScreen("Collect_ToolsScreen_bg.png");
     addBackButton({65, 981}, 1000);
     addBox();
