@@ -1,6 +1,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <time.h>
 

@@ -74,16 +74,18 @@ void DesktopHost::goBack() {
 }
 
 void DesktopHost::rateGame() {
-    queue([] {
-        ParentalGate::open("rate the game", [] {
+    queue([this] {
+        ParentalGate::open("rate the game", [this] {
+            if (openLink) return openLink("rate");
             eng::log::info("the host would now open the game's rating page in the store");
         });
     });
 }
 
 void DesktopHost::moreGame() {
-    queue([] {
-        ParentalGate::open("see more games", [] {
+    queue([this] {
+        ParentalGate::open("see more games", [this] {
+            if (openLink) return openLink("more");
             eng::log::info("the host would now open the store page of more games");
         });
     });

@@ -14,7 +14,7 @@
 // AppActivityClassName with the seven static "()V" methods the game calls.
 // This is children's software, so there is no advertising: the banner and
 // interstitial calls show nothing. Rating and more games sit behind a
-// parental gate and then only say what they would open. "GoBack" returns to
+// parental gate and then open what the program's host gives (see openLink). "GoBack" returns to
 // the level list through myCppFunction at the start of the next frame.
 class DesktopHost : public eng::VirtualMachine {
 public:
@@ -34,6 +34,9 @@ public:
 
     // Hears every host method called, by name (for the trace).
     std::function<void(const std::string& method)> onCall;
+    // Opens what a parent chose behind the gate: "rate" or "more" (a browser
+    // opens the game's pages). Unset, the host only says what it would open.
+    std::function<void(const std::string& purpose)> openLink;
 
 private:
     struct HostMethod {

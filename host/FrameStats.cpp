@@ -1,8 +1,5 @@
 #include "host/FrameStats.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -91,17 +88,4 @@ void FrameStats::write(std::ostream& out) const {
     out << "heaviest switch ms: " << fixed(heaviest, 1) << '\n'
         << "start-up to first frame ms: " << fixed(firstFrame_ * 1000, 1) << '\n'
         << "exit ms: " << fixed(exit_ * 1000, 1) << '\n';
-}
-
-std::size_t FrameStats::residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0, resident = 0;
-    if (!(statm >> pages >> resident)) return 0;
-    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-double FrameStats::processCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }

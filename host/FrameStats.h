@@ -32,10 +32,6 @@ public:
     void setExit(double seconds) { exit_ = seconds; }
     void write(std::ostream& out) const;
 
-    // The running process's resident memory and CPU time so far.
-    static std::size_t residentBytes();
-    static double processCpuSeconds();
-
 private:
     struct Scene {
         std::size_t order = 0;  // first reached

@@ -16,6 +16,7 @@
 #include "engine/audio/SdlAudioPlayer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessFigures.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
@@ -166,9 +167,11 @@ uint32_t clockSeed() {
                                  (static_cast<uint64_t>(ticks) >> 32));
 }
 
+}  // namespace
+
 // What --stats measures as the frames go by; lives outside the run so that
 // the run's tear-down is measured too.
-struct StatsRecorder {
+struct KitchenRun::StatsRecorder {
     Clock::time_point launched = Clock::now();
     std::ofstream file;
     std::optional<FrameStats> table;
@@ -182,16 +185,20 @@ struct StatsRecorder {
     bool firstFrameSeen = false;
 };
 
+namespace {
+
 eng::Scene* topScene() {
     const eng::Director& director = eng::Director::instance();
     const std::size_t depth = director.getStackDepth();
     return depth ? director.getSceneAt(depth - 1) : nullptr;
 }
 
+}  // namespace
+
 // Everything one run of the program holds, in the order it is made; members
 // go in reverse order, so scenes, textures and services leave while the host,
 // the trace and the GL context they may use are still there.
-struct Run {
+struct KitchenRun::Run {
     Run(const Options& o, StatsRecorder& s) : options(o), stats(s) {}
     ~Run() {
         if (audio) audio->leaveDeviceToExit();
@@ -201,8 +208,9 @@ struct Run {
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    const Options& options;
+    const Options options;
     StatsRecorder& stats;
+    HostSide side;
     InputQueue input;
     RunFiles files;
     DesktopHost host;
@@ -220,6 +228,11 @@ struct Run {
         if (files.record.is_open()) files.record << formatInputLine(event) << '\n' << std::flush;
     }
 };
+
+namespace {
+
+using Run = KitchenRun::Run;
+using StatsRecorder = KitchenRun::StatsRecorder;
 
 // --- set-up -------------------------------------------------------------------------
 
@@ -256,16 +269,26 @@ std::optional<std::string> setUp(Run& run) {
     return std::nullopt;
 }
 
+// Going to the background and back is recorded too, so a replay meets the
+// same pauses.
+void changeLifecycle(Run& run, eng::LifecycleChange change) {
+    const bool background = change == eng::LifecycleChange::Background;
+    run.record(
+        {gameTime(), background ? InputEvent::Kind::Pause : InputEvent::Kind::Resume, {}, 0});
+    background ? run.app->onBackground() : run.app->onForeground();
+}
+
 // The engine calls the game's launch; the view it makes is the window (or
 // nothing, headless without a display).
 std::optional<std::string> launch(Run& run) {
     const Options& options = run.options;
     kitchen_native_start(nullptr);
     run.app = eng::Application::current();
-    run.app->setViewMaker(
-        [&options](const std::string& title, const eng::SurfaceAttributes& surface) {
-            return eng::Platform::create(viewConfig(options, title, surface));
-        });
+    run.app->setViewMaker([&run](const std::string& title, const eng::SurfaceAttributes& surface) {
+        eng::PlatformConfig config = viewConfig(run.options, title, surface);
+        if (run.side.tweakView) run.side.tweakView(config);
+        return eng::Platform::create(config);
+    });
     if (!run.app->onLaunch()) return "the game did not start";
     run.view = run.app->view();
     if (!run.view && !options.headless) return "cannot open a window (try --headless)";
@@ -277,27 +300,20 @@ std::optional<std::string> launch(Run& run) {
             if (const std::optional<InputEvent> event = recordedInput(heard, gameTime()))
                 run.record(*event);
         });
-        eng::Application& app = *run.app;
-        // Going to the background and back is recorded too, so a replay
-        // meets the same pauses.
-        run.view->setLifecycleObserver([&app, &run](eng::LifecycleChange change) {
-            const bool background = change == eng::LifecycleChange::Background;
-            run.record({gameTime(),
-                        background ? InputEvent::Kind::Pause : InputEvent::Kind::Resume,
-                        {},
-                        0});
-            background ? app.onBackground() : app.onForeground();
-        });
+        run.view->setLifecycleObserver(
+            [&run](eng::LifecycleChange change) { changeLifecycle(run, change); });
         if (!options.shotsDir.empty())
             run.shots.emplace(options.shotsDir, *run.view,
                               static_cast<uint64_t>(1.0 / kFrameSeconds + 0.5));
         if (!options.headless) {
             const eng::Platform& view = *run.view;
-            run.clock.emplace(
-                kFrameSeconds, kMaxStepsPerFrame, [&view] { return view.now(); },
-                [](double seconds) {
+            StepClock::Sleep sleep;
+            if (run.side.pacing == HostSide::Pacing::Sleeps)
+                sleep = [](double seconds) {
                     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-                });
+                };
+            run.clock.emplace(
+                kFrameSeconds, kMaxStepsPerFrame, [&view] { return view.now(); }, std::move(sleep));
         }
     }
     return std::nullopt;
@@ -349,16 +365,14 @@ void frameUpdate(Run& run) {
     });
 }
 
-// The steps of a window that fell behind: each one is a frame of input and
-// update that is not drawn.
-int stepsToDraw(Run& run) {
-    const Clock::time_point paced = Clock::now();
+// The steps this frame runs: more than one in a window that fell behind
+// (each extra one is a frame of input and update that is not drawn), none
+// in a frame the display called before a step was due.
+int stepsDue(Run& run) {
     int steps = run.clock ? run.clock->stepsDue() : 1;
-    // Waiting for a step to be due is no part of the frame's cost.
-    run.stats.frameStart += Clock::now() - paced;
     if (run.options.frames)
         steps = static_cast<int>(std::min<uint64_t>(steps, *run.options.frames - run.loops));
-    return std::max(steps, 1);
+    return steps;
 }
 
 void frameStep(Run& run) {
@@ -392,8 +406,8 @@ void recordFrame(StatsRecorder& stats) {
         frame.quads = gl->quadsLastFrame();
         frame.textureBytes = eng::gl::residentTextureBytes();
     }
-    frame.residentBytes = FrameStats::residentBytes();
-    const double cpu = FrameStats::processCpuSeconds();
+    frame.residentBytes = eng::process::residentBytes();
+    const double cpu = eng::process::cpuSeconds();
     frame.processCpu = cpu - stats.processCpu;
     stats.processCpu = cpu;
     stats.table->add(frame);
@@ -419,35 +433,78 @@ int tearDown(Run& run) {
 
 }  // namespace
 
-int runKitchen(const Options& options) {
-    StatsRecorder stats;
+KitchenRun::KitchenRun() : stats_(std::make_unique<StatsRecorder>()) {}
+
+KitchenRun::~KitchenRun() = default;
+
+std::unique_ptr<KitchenRun> KitchenRun::start(const Options& options, int& code, HostSide side) {
+    std::unique_ptr<KitchenRun> kitchen(new KitchenRun());
+    StatsRecorder& stats = *kitchen->stats_;
     if (!options.statsFile.empty()) {
         stats.file.open(options.statsFile, std::ios::trunc);
-        if (!stats.file) return fail("cannot write the statistics file " + options.statsFile);
+        if (!stats.file) {
+            code = fail("cannot write the statistics file " + options.statsFile);
+            return nullptr;
+        }
         stats.table.emplace();
     }
-    int code = 0;
-    Clock::time_point leaving;
-    {
-        Run run(options, stats);
-        if (auto problem = setUp(run)) return fail(*problem);
-        if (auto problem = launch(run)) return fail(*problem, 1);
-        while (keepRunning(run)) {
-            if (!frameInput(run)) break;
-            for (int step = stepsToDraw(run); step > 1 && keepRunning(run); --step) {
-                frameUpdate(run);
-                frameStep(run);
-            }
-            frameUpdate(run);
-            frameDraw(run);
-            frameOutputs(run);
-        }
-        code = tearDown(run);
-        leaving = Clock::now();
+    kitchen->run_ = std::make_unique<Run>(options, stats);
+    Run& run = *kitchen->run_;
+    run.side = std::move(side);
+    run.host.openLink = run.side.openLink;
+    if (auto problem = setUp(run)) {
+        code = fail(*problem);
+        return nullptr;
     }
-    if (stats.table) {
-        stats.table->setExit(secondsSince(leaving));
-        stats.table->write(stats.file);
+    if (auto problem = launch(run)) {
+        code = fail(*problem, 1);
+        return nullptr;
+    }
+    return kitchen;
+}
+
+bool KitchenRun::frame() {
+    Run& run = *run_;
+    if (!keepRunning(run)) return false;
+    const int steps = stepsDue(run);
+    if (steps == 0) return true;
+    if (!frameInput(run)) return false;
+    for (int step = steps; step > 1 && keepRunning(run); --step) {
+        frameUpdate(run);
+        frameStep(run);
+    }
+    frameUpdate(run);
+    frameDraw(run);
+    frameOutputs(run);
+    ++framesDrawn_;
+    return true;
+}
+
+int KitchenRun::finish() {
+    if (!run_) return 0;
+    const int code = tearDown(*run_);
+    const Clock::time_point leaving = Clock::now();
+    run_.reset();
+    if (stats_->table) {
+        stats_->table->setExit(secondsSince(leaving));
+        stats_->table->write(stats_->file);
     }
     return code;
+}
+
+eng::Platform* KitchenRun::view() const {
+    return run_ ? run_->view : nullptr;
+}
+
+void KitchenRun::lifecycle(eng::LifecycleChange change) {
+    if (run_) changeLifecycle(*run_, change);
+}
+
+int runKitchen(const Options& options) {
+    int code = 0;
+    std::unique_ptr<KitchenRun> run = KitchenRun::start(options, code);
+    if (!run) return code;
+    while (run->frame()) {
+    }
+    return run->finish();
 }

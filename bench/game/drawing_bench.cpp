@@ -1,5 +1,5 @@
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <time.h>
 

@@ -78,7 +78,16 @@ std::string homeDirectory() {
     return ".";
 }
 
+WriteObserver& writeObserver() {
+    static WriteObserver observer;
+    return observer;
+}
+
 }  // namespace
+
+void setWriteObserver(WriteObserver observer) {
+    writeObserver() = std::move(observer);
+}
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
     const fs::path target(path);
@@ -99,7 +108,9 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
         ::unlink(tempPath.c_str());
         return false;
     }
-    return syncDirectory(directory);
+    const bool synced = syncDirectory(directory);
+    if (writeObserver()) writeObserver()(path);
+    return synced;
 }
 
 void removeLeftoverTemporaries(const std::string& path) {

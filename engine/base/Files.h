@@ -14,6 +14,12 @@ namespace eng::files {
 // target. Returns false on any failure and leaves no temporary behind.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
 
+// Hears each file writeFileAtomically replaced, right after, on the thread
+// that wrote it: a browser copies its data folder into lasting storage then.
+// Set it before the first write; null stops.
+using WriteObserver = std::function<void(const std::string& path)>;
+void setWriteObserver(WriteObserver observer);
+
 // Runs `write` on a background thread, after every earlier background write:
 // for files nothing waits for, whose encoding would stall a frame.
 void writeInBackground(std::function<void()> write);

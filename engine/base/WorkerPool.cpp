@@ -1,8 +1,11 @@
 #include "engine/base/WorkerPool.h"
 
+#include "engine/base/Threads.h"
+
 namespace eng {
 
 WorkerPool::WorkerPool(std::size_t threads) {
+    if (!kHasThreads) return;
     for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 

@@ -13,7 +13,8 @@ namespace eng {
 
 // A few threads that run jobs in the order given. Jobs must not touch the
 // scene or GL: they only compute (decode pictures). Waits for its jobs when
-// it goes away.
+// it goes away. With no threads (asked for none, or a platform without
+// them) each job runs inside run(), so its result is ready when run returns.
 class WorkerPool {
 public:
     explicit WorkerPool(std::size_t threads);
@@ -25,6 +26,10 @@ public:
     auto run(Job job) -> std::shared_future<decltype(job())> {
         auto task = std::make_shared<std::packaged_task<decltype(job())()>>(std::move(job));
         std::shared_future<decltype(job())> result = task->get_future().share();
+        if (threads_.empty()) {
+            (*task)();
+            return result;
+        }
         {
             const std::lock_guard lock(mutex_);
             jobs_.emplace_back([task] { (*task)(); });

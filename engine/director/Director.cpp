@@ -1,10 +1,9 @@
 #include "engine/director/Director.h"
 
-#include <time.h>
-
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessFigures.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Renderer.h"
@@ -12,16 +11,6 @@
 #include "engine/services/SettingsStore.h"
 
 namespace eng {
-namespace {
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-}  // namespace
-
 Director& Director::instance() {
     // Never destroyed: nodes reach back to the director while they go away,
     // so it must outlive every static. reset() releases what it holds.
@@ -153,15 +142,15 @@ void Director::advance(double dt) {
 
 void Director::drawFrame(double dt) {
     if (!animating_ || ended_) return;
-    const double start = threadCpuSeconds();
+    const double start = process::threadCpuSeconds();
     advance(dt);
-    const double updated = threadCpuSeconds();
+    const double updated = process::threadCpuSeconds();
     renderer_->beginFrame(winSize_);
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
     ++frames_;
     AutoreleasePool::instance().drain();
-    lastFrameCost_ = {updated - start, threadCpuSeconds() - updated};
+    lastFrameCost_ = {updated - start, process::threadCpuSeconds() - updated};
 }
 
 void Director::stepFrame(double dt) {

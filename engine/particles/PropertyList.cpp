@@ -2,7 +2,9 @@
 
 #include <tinyxml2.h>
 
-#include <charconv>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 
 namespace eng {
 namespace {
@@ -20,11 +22,18 @@ std::string_view trimmed(const char* text) {
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// A decimal number and nothing else. strtod, since not every standard
+// library we build with has floating-point from_chars; what it accepts beyond
+// plain decimals (a sign "+", hexadecimal) is refused first. The game never
+// changes the C locale, so the decimal point is always '.'.
 std::optional<double> parseNumber(const char* text) {
-    const std::string_view s = trimmed(text);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    const std::string s(trimmed(text));
+    if (s.empty() || s.front() == '+' || s.find_first_of("xX") != std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(s.c_str(), &end);
+    if (errno == ERANGE || end != s.c_str() + s.size()) return std::nullopt;
     return value;
 }
 

@@ -25,6 +25,9 @@ struct PlatformConfig {
     // A window waits for the display's refresh at each present; off for a
     // program that paces its frames itself.
     bool vsync = true;
+    // The host sizes the drawing surface itself (a web page sizes its
+    // canvas): no user resizing and no fitting to the screen.
+    bool hostSizesWindow = false;
 };
 
 // The window (or offscreen surface), its GL context and the input pump. It
@@ -52,6 +55,13 @@ public:
     // Installs the GL renderer and the window size into the director again,
     // as after Director::reset; false when the renderer cannot be made.
     virtual bool attachDirector() = 0;
+    // The GL context came back empty after it was lost (every texture,
+    // framebuffer, buffer and program gone): the graphics are made again so
+    // that the next frame draws as before. Pictures come back at their next
+    // use; render targets with what was drawn into them as of their last
+    // copy (see gl::setContextCanBeLost). The host calls it when its context
+    // is restored, with that context current.
+    virtual void restoreGraphics() = 0;
     // Seconds since start, for real-time frame pacing in a window.
     virtual double now() const = 0;
     virtual bool isHeadless() const = 0;

@@ -52,6 +52,14 @@ std::optional<LifecycleChange> lifecycleChange(const SDL_Event& event) {
     }
 }
 
+// Where a browser is most apt to take the context away, and no frame may
+// come first to copy what was last drawn.
+bool goesOutOfSight(const SDL_Event& event) {
+    if (event.type == SDL_APP_WILLENTERBACKGROUND) return true;
+    return event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                                             event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
+
 }  // namespace
 
 std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
@@ -92,6 +100,7 @@ SdlPlatform::~SdlPlatform() {
     frame_.reset();
     frameTexture_.reset();
     gl::setContextAlive(false);
+    SDL_DelEventWatch(&SdlPlatform::copyTargetsWhenHidden, this);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -115,8 +124,9 @@ bool SdlPlatform::openWindow(std::string& error) {
     }
     setSurfaceAttributes(config_.surface);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const bool resizable = !config_.headless && !config_.hostSizesWindow;
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
-                         (config_.headless ? 0u : static_cast<Uint32>(SDL_WINDOW_RESIZABLE));
+                         (resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u);
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, windowWidth_, windowHeight_, flags);
     if (!window_) {
@@ -124,7 +134,7 @@ bool SdlPlatform::openWindow(std::string& error) {
         return false;
     }
     if (!config_.headless) {
-        fitWindowToScreen();
+        if (!config_.hostSizesWindow) fitWindowToScreen();
         SDL_ShowWindow(window_);
     }
     return true;
@@ -154,35 +164,73 @@ void SdlPlatform::fitWindowToScreen() {
 }
 
 bool SdlPlatform::makeContext(std::string& error) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    for (const int major : {3, 2}) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-    }
-    if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) {
+    if (!startContext(3) && !startContext(2)) {
         error = SDL_GetError();
         return false;
     }
     gl::setContextAlive(true);
-    SDL_GL_SetSwapInterval(config_.headless || !config_.vsync ? 0 : 1);
+    SDL_AddEventWatch(&SdlPlatform::copyTargetsWhenHidden, this);
     int stencilBits = 0, samples = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencilBits);
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     windowHasStencil_ = stencilBits >= 8;
     // A blit cannot write into a multisampled window.
-    canBlit_ = epoxy_gl_version() >= 30 && samples == 0;
+    canBlit_ = gl::version() >= 30 && samples == 0;
     input_.emplace(Size{static_cast<float>(width_), static_cast<float>(height_)}, windowSize());
     startTicks_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+bool SdlPlatform::startContext(int majorVersion) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, majorVersion);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) return false;
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        SDL_GL_DeleteContext(context_);
+        context_ = nullptr;
+        return false;
+    }
+    contextMajorVersion_ = majorVersion;
+    SDL_GL_SetSwapInterval(config_.headless || !config_.vsync ? 0 : 1);
+    return true;
+}
+
+bool SdlPlatform::replaceContext() {
+    // The old context takes every object with it, as a lost one does.
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    setSurfaceAttributes(config_.surface);
+    if (!startContext(contextMajorVersion_)) {
+        log::warn(std::string("cannot make a new GL context: ") + SDL_GetError());
+        return false;
+    }
+    restoreGraphics();
+    return true;
+}
+
+void SdlPlatform::restoreGraphics() {
+    previousFrame_ = nullptr;  // the fence went with the context's objects
+    gl::forgetContextObjects();
+    gl::remakeContextObjects();
+}
+
+// Runs as the event is queued, since a browser may stop the frames right
+// after it. Events queued by other threads (a phone's app events) are left
+// alone: the context is not current there.
+int SDLCALL SdlPlatform::copyTargetsWhenHidden(void* platform, SDL_Event* event) {
+    if (gl::contextCanBeLost() && goesOutOfSight(*event) &&
+        SDL_ThreadID() == static_cast<const SdlPlatform*>(platform)->thread_)
+        gl::copyChangedTargets();
+    return 1;
 }
 
 bool SdlPlatform::makeFrameTarget(std::string& error) {
     frameTexture_ = Texture::createWithImage(Image{width_, height_, {}}, "frame");
     if (frameTexture_) frame_ = std::make_unique<gl::GlFramebuffer>(*frameTexture_);
     const bool made = frame_ && frame_->complete();
-    if (made && !canBlit_) presenter_ = GlRenderer::create(0);
+    if (made && !canBlit_) presenter_ = GlRenderer::create(nullptr);
     if (!made || (!canBlit_ && !presenter_)) {
         error = "no offscreen framebuffer of " + std::to_string(width_) + " x " +
                 std::to_string(height_) + " pixels";
@@ -193,7 +241,7 @@ bool SdlPlatform::makeFrameTarget(std::string& error) {
 
 bool SdlPlatform::attachDirector() {
     chooseFrameTarget();
-    std::unique_ptr<GlRenderer> renderer = GlRenderer::create(frameFramebuffer());
+    std::unique_ptr<GlRenderer> renderer = GlRenderer::create(frameTarget());
     if (!renderer) return false;
     Director& director = Director::instance();
     director.setRenderer(std::move(renderer));
@@ -201,8 +249,8 @@ bool SdlPlatform::attachDirector() {
     return true;
 }
 
-uint32_t SdlPlatform::frameFramebuffer() const {
-    return straight_ ? 0 : frame_->id();
+gl::GlFramebuffer* SdlPlatform::frameTarget() const {
+    return straight_ ? nullptr : frame_.get();
 }
 
 void SdlPlatform::chooseFrameTarget() {
@@ -213,7 +261,7 @@ void SdlPlatform::chooseFrameTarget() {
     if (straight == straight_) return;
     straight_ = straight;
     if (auto* renderer = dynamic_cast<GlRenderer*>(&Director::instance().renderer()))
-        renderer->setFrameFramebuffer(frameFramebuffer());
+        renderer->setFrame(frameTarget());
 }
 
 Size SdlPlatform::windowSize() const {
@@ -260,7 +308,7 @@ void SdlPlatform::present() {
 }
 
 void SdlPlatform::throttleHeadless() {
-    if (epoxy_gl_version() < 30) {
+    if (gl::version() < 30) {
         glFinish();  // GLES 2 has no fences
         return;
     }
@@ -327,7 +375,7 @@ Image SdlPlatform::windowPixels() {
 
 Image SdlPlatform::captureFrame() {
     Director::instance().renderer().flush();
-    return gl::readPixels(frameFramebuffer(), width_, height_);
+    return gl::readPixels(straight_ ? 0 : frame_->id(), width_, height_);
 }
 
 bool SdlPlatform::saveScreenshot(const std::string& path) {

@@ -37,6 +37,7 @@ public:
     bool saveScreenshot(const std::string& path) override;
     Image captureFrame() override;
     bool attachDirector() override;
+    void restoreGraphics() override;
     double now() const override;
     bool isHeadless() const override { return config_.headless; }
     void setInputObserver(InputObserver observer) override;
@@ -46,10 +47,17 @@ public:
     // the drawable size; a pixel test compares them with the frame.
     Image windowPixels();
 
+    // Deletes the GL context, makes a new one like it and restores the
+    // graphics into it: what a browser's lost and restored context does,
+    // on the desktop. False (with a warning) when no new context can be made.
+    bool replaceContext();
+
 private:
     explicit SdlPlatform(const PlatformConfig& config);
     bool openWindow(std::string& error);
     bool makeContext(std::string& error);
+    bool startContext(int majorVersion);
+    static int SDLCALL copyTargetsWhenHidden(void* platform, SDL_Event* event);
     bool makeFrameTarget(std::string& error);
     void fitWindowToScreen();
     Size windowSize() const;
@@ -58,7 +66,8 @@ private:
     void chooseFrameTarget();
     void composeWindow();
     void throttleHeadless();
-    uint32_t frameFramebuffer() const;
+    // Where the game's frames go: null for the window's own framebuffer.
+    gl::GlFramebuffer* frameTarget() const;
 
     PlatformConfig config_;
     int width_ = 0, height_ = 0;              // the game's frame: portraitFrame(window)
@@ -66,6 +75,8 @@ private:
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    int contextMajorVersion_ = 0;
+    SDL_threadID thread_ = SDL_ThreadID();  // where the context is current
     RefPtr<Texture> frameTexture_;
     std::unique_ptr<gl::GlFramebuffer> frame_;
     std::unique_ptr<GlRenderer> presenter_;  // GLES 2: draws the frame into the window

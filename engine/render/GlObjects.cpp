@@ -7,27 +7,54 @@
 namespace eng::gl {
 namespace {
 
-bool gContextAlive = false;
-std::size_t gResidentBytes = 0;
-
-// Bytes of each GL texture by handle. Never destroyed: the platform that
-// deletes the last textures may itself go away among the statics.
-std::unordered_map<uint32_t, std::size_t>& textureBytes() {
-    static auto* bytes = new std::unordered_map<uint32_t, std::size_t>();
-    return *bytes;
-}
-
-void forgetTextureBytes(uint32_t handle) {
-    if (const auto it = textureBytes().find(handle); it != textureBytes().end()) {
-        gResidentBytes -= it->second;
-        textureBytes().erase(it);
+// The GL textures made so far and not yet freed, by handle, with their bytes.
+// Never destroyed: the platform that deletes the last textures may itself go
+// away among the statics.
+class ResidentTextures : private ContextObject {
+public:
+    static ResidentTextures& instance() {
+        static auto* textures = new ResidentTextures();
+        return *textures;
     }
-}
 
-void deleteTexture(uint32_t handle) {
-    forgetTextureBytes(handle);
-    if (gContextAlive) glDeleteTextures(1, &handle);
-}
+    std::size_t bytes() const { return bytes_; }
+
+    void add(uint32_t handle, Texture& texture, std::size_t bytes) {
+        remove(handle);  // a handle GL handed out again
+        byHandle_[handle] = {&texture, bytes};
+        bytes_ += bytes;
+    }
+
+    void remove(uint32_t handle) {
+        if (const auto it = byHandle_.find(handle); it != byHandle_.end()) {
+            bytes_ -= it->second.bytes;
+            byHandle_.erase(it);
+        }
+    }
+
+private:
+    struct Resident {
+        Texture* texture = nullptr;
+        std::size_t bytes = 0;
+    };
+
+    ResidentTextures() { Texture::setReleaseHook(&deleteTexture); }
+
+    // Each texture is made again, from its pixels, at its next use.
+    void forgetObjects() override {
+        for (auto& [handle, resident] : byHandle_) resident.texture->gpuHandle = 0;
+        byHandle_.clear();
+        bytes_ = 0;
+    }
+
+    static void deleteTexture(uint32_t handle) {
+        instance().remove(handle);
+        if (contextAlive()) glDeleteTextures(1, &handle);
+    }
+
+    std::unordered_map<uint32_t, Resident> byHandle_;
+    std::size_t bytes_ = 0;
+};
 
 // Live offscreen framebuffers by id, so a renderer that knows only the id of
 // its frame can still give it a stencil buffer.
@@ -45,37 +72,27 @@ GLint currentFramebuffer() {
 // GLES 3 has packed depth + stencil; GLES 2 needs the extension for it and can
 // fall back to a stencil-only buffer.
 bool hasPackedDepthStencil() {
-    return epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_OES_packed_depth_stencil");
+    return gl::version() >= 30 || hasExtension("GL_OES_packed_depth_stencil");
 }
 
 }  // namespace
 
-void setContextAlive(bool alive) {
-    gContextAlive = alive;
-    // A new or lost context holds none of the textures counted so far.
-    textureBytes().clear();
-    gResidentBytes = 0;
-    Texture::setReleaseHook(alive ? &deleteTexture : nullptr);
-}
-
-bool contextAlive() {
-    return gContextAlive;
-}
-
 std::size_t residentTextureBytes() {
-    return gResidentBytes;
+    return ResidentTextures::instance().bytes();
 }
 
 GLuint textureHandle(Texture& texture) {
     if (texture.gpuHandle != 0) return texture.gpuHandle;
-    const Image& image = texture.image();
+    GLuint handle = 0;
+    glGenTextures(1, &handle);
+    // A lost context makes nothing: the pixels wait for the next one.
+    if (handle == 0) return 0;
+    texture.restorePixels();
     const std::size_t bytes =
         static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
     // Without pixels GL only makes the storage; the framebuffers that draw
     // into such textures clear them first.
-    const uint8_t* pixels = image.rgba.size() == bytes ? image.rgba.data() : nullptr;
-    GLuint handle = 0;
-    glGenTextures(1, &handle);
+    const uint8_t* pixels = texture.hasPixels() ? texture.image().rgba.data() : nullptr;
     glBindTexture(GL_TEXTURE_2D, handle);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -86,14 +103,15 @@ GLuint textureHandle(Texture& texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width(), texture.height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels);
     texture.gpuHandle = handle;
-    forgetTextureBytes(handle);  // a handle GL handed out again
-    textureBytes()[handle] = bytes;
-    gResidentBytes += bytes;
-    texture.dropPixels();
+    ResidentTextures::instance().add(handle, texture, bytes);
+    if (!contextCanBeLost() || texture.comesFromFile()) texture.dropPixels();
     return handle;
 }
 
-Image readPixels(GLuint framebuffer, int width, int height) {
+namespace {
+
+// A framebuffer's pixels in GL's row order, bottom row first.
+Image readRows(GLuint framebuffer, int width, int height) {
     Image image;
     if (width <= 0 || height <= 0) return image;
     const GLint previous = currentFramebuffer();
@@ -104,7 +122,13 @@ Image readPixels(GLuint framebuffer, int width, int height) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    // GL's first row is the bottom one.
+    return image;
+}
+
+}  // namespace
+
+Image readPixels(GLuint framebuffer, int width, int height) {
+    Image image = readRows(framebuffer, width, height);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     std::vector<uint8_t> row(rowBytes);
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
@@ -117,16 +141,40 @@ Image readPixels(GLuint framebuffer, int width, int height) {
     return image;
 }
 
-GlFramebuffer::GlFramebuffer(Texture& colour) : width_(colour.width()), height_(colour.height()) {
-    const GLuint colourHandle = textureHandle(colour);
+GlFramebuffer::GlFramebuffer(Texture& colour)
+    : colour_(&colour), width_(colour.width()), height_(colour.height()) {
+    make(false);
+}
+
+void GlFramebuffer::make(bool restoring) {
+    // A texture that kept a copy of the target gets it back, in a new context.
+    const bool restored = restoring && colour_->hasPixels();
+    const GLuint colourHandle = textureHandle(*colour_);
+    if (colourHandle == 0) return;  // a lost context makes nothing
     const GLint previous = currentFramebuffer();
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourHandle, 0);
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete_) clearToTransparent();
+    if (complete_ && !restored) clearToTransparent();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     framebuffers()[framebuffer_] = this;
+}
+
+void GlFramebuffer::forgetObjects() {
+    framebuffers().erase(framebuffer_);
+    framebuffer_ = 0;
+    stencil_ = 0;
+    complete_ = false;
+    stencilFailed_ = false;
+    copyStale_ = false;
+}
+
+void GlFramebuffer::keepCopy() {
+    // A lost context knows no framebuffer and would read back nothing.
+    if (!copyStale_ || !glIsFramebuffer(framebuffer_)) return;
+    colour_->keepCopy(readRows(framebuffer_, width_, height_));
+    copyStale_ = false;
 }
 
 bool GlFramebuffer::ensureStencil() {
@@ -154,9 +202,18 @@ bool GlFramebuffer::ensureStencil() {
     return !stencilFailed_;
 }
 
-bool ensureStencil(GLuint framebuffer) {
+GlFramebuffer* findFramebuffer(GLuint framebuffer) {
     const auto it = framebuffers().find(framebuffer);
-    return it == framebuffers().end() || it->second->ensureStencil();
+    return it == framebuffers().end() ? nullptr : it->second;
+}
+
+bool ensureStencil(GLuint framebuffer) {
+    GlFramebuffer* offscreen = findFramebuffer(framebuffer);
+    return !offscreen || offscreen->ensureStencil();
+}
+
+void copyChangedTargets() {
+    for (const auto& [id, framebuffer] : framebuffers()) framebuffer->keepCopy();
 }
 
 // A render target may be made in the middle of a frame: the scissor and
@@ -175,7 +232,7 @@ void GlFramebuffer::clearToTransparent() {
 
 GlFramebuffer::~GlFramebuffer() {
     framebuffers().erase(framebuffer_);
-    if (!gContextAlive) return;
+    if (!contextAlive()) return;
     glDeleteFramebuffers(1, &framebuffer_);
     if (stencil_ != 0) glDeleteRenderbuffers(1, &stencil_);
 }

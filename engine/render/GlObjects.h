@@ -1,22 +1,21 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/base/Ref.h"
+#include "engine/render/GlContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
 namespace eng::gl {
 
-// The platform says when its GL context exists. While it does, textures free
-// their GL objects as they go; afterwards GL objects are simply forgotten.
-void setContextAlive(bool alive);
-bool contextAlive();
-
 // The GL texture of `texture`, made on first use from its straight-alpha
-// pixels (dropped then) or, for a texture without pixels, storage only.
+// pixels or, for a texture without pixels, storage only. The pixels are
+// dropped then, unless the context can be lost and they come from no file.
+// 0 while a lost context makes nothing.
 GLuint textureHandle(Texture& texture);
 
 // Bytes of pixels held by the GL textures made so far and not yet freed.
@@ -29,12 +28,14 @@ Image readPixels(GLuint framebuffer, int width, int height);
 // black. The stencil buffer that clipping nodes need is made only when a clip
 // first asks for it (at 1080 x 1920 it would cost 8 MB per target, and most
 // targets never clip). Restores the previous framebuffer binding.
-class GlFramebuffer : public RenderTarget {
+//
+// Where the context can be lost, the texture keeps a copy of what was drawn:
+// the renderer says when the target was drawn into and when to read it back;
+// a new context gets the copy, or a transparent target when there is none.
+class GlFramebuffer : public RenderTarget, private ContextObject {
 public:
     explicit GlFramebuffer(Texture& colour);
     ~GlFramebuffer() override;
-    GlFramebuffer(const GlFramebuffer&) = delete;
-    GlFramebuffer& operator=(const GlFramebuffer&) = delete;
 
     bool complete() const { return complete_; }
     GLuint id() const { return framebuffer_; }
@@ -44,20 +45,40 @@ public:
     // none yet; false when the framebuffer cannot have one.
     bool ensureStencil();
 
-private:
-    void clearToTransparent();
+    // Drawn into since the texture's copy was made (or since it was clear).
+    void noteDrawn() { copyStale_ = true; }
+    bool copyStale() const { return copyStale_; }
+    // Reads the pixels back into the texture's copy if it is stale; a lost
+    // context, which reads nothing, leaves the copy as it was.
+    void keepCopy();
 
+private:
+    void make(bool restoring);
+    void clearToTransparent();
+    void forgetObjects() override;
+    void remakeObjects() override { make(true); }
+
+    RefPtr<Texture> colour_;
     GLuint framebuffer_ = 0;
     GLuint stencil_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool complete_ = false;
     bool stencilFailed_ = false;
+    bool copyStale_ = false;
 };
+
+// The live offscreen framebuffer with this id, if any.
+GlFramebuffer* findFramebuffer(GLuint framebuffer);
 
 // Gives the offscreen framebuffer with this id its stencil buffer (see
 // GlFramebuffer::ensureStencil); other framebuffers (the window's) have
 // theirs already. False when it cannot be made.
 bool ensureStencil(GLuint framebuffer);
+
+// Reads back at once every offscreen framebuffer drawn into since its copy,
+// between frames: the program is going out of sight, where a browser is most
+// apt to take the context away and no frame may come to do it later.
+void copyChangedTargets();
 
 }  // namespace eng::gl

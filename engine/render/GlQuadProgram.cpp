@@ -72,9 +72,8 @@ GLuint compile(GLenum kind, const char* source) {
     return 0;
 }
 
-}  // namespace
-
-std::unique_ptr<GlQuadProgram> GlQuadProgram::create(bool alphaTest) {
+// The linked program, or 0 (with a warning) when the driver rejects it.
+GLuint link(bool alphaTest) {
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
     const GLuint fragment =
         compile(GL_FRAGMENT_SHADER, alphaTest ? kAlphaTestFragmentSource : kFragmentSource);
@@ -83,9 +82,9 @@ std::unique_ptr<GlQuadProgram> GlQuadProgram::create(bool alphaTest) {
         program = glCreateProgram();
         glAttachShader(program, vertex);
         glAttachShader(program, fragment);
-        glBindAttribLocation(program, kPosition, "aPosition");
-        glBindAttribLocation(program, kTexCoord, "aTexCoord");
-        glBindAttribLocation(program, kColor, "aColor");
+        glBindAttribLocation(program, GlQuadProgram::kPosition, "aPosition");
+        glBindAttribLocation(program, GlQuadProgram::kTexCoord, "aTexCoord");
+        glBindAttribLocation(program, GlQuadProgram::kColor, "aColor");
         glLinkProgram(program);
         GLint ok = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
@@ -97,15 +96,32 @@ std::unique_ptr<GlQuadProgram> GlQuadProgram::create(bool alphaTest) {
     }
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    if (program == 0) return nullptr;
-    return std::unique_ptr<GlQuadProgram>(new GlQuadProgram(program));
+    return program;
 }
 
-GlQuadProgram::GlQuadProgram(GLuint program)
-    : program_(program),
-      projection_(glGetUniformLocation(program, "uProjection")),
-      alphaThreshold_(glGetUniformLocation(program, "uAlphaThreshold")),
-      sampler_(glGetUniformLocation(program, "uTexture")) {}
+}  // namespace
+
+std::unique_ptr<GlQuadProgram> GlQuadProgram::create(bool alphaTest) {
+    const GLuint program = link(alphaTest);
+    if (program == 0) return nullptr;
+    return std::unique_ptr<GlQuadProgram>(new GlQuadProgram(program, alphaTest));
+}
+
+GlQuadProgram::GlQuadProgram(GLuint program, bool alphaTest)
+    : alphaTest_(alphaTest), program_(program) {
+    findUniforms();
+}
+
+void GlQuadProgram::findUniforms() {
+    projection_ = glGetUniformLocation(program_, "uProjection");
+    alphaThreshold_ = glGetUniformLocation(program_, "uAlphaThreshold");
+    sampler_ = glGetUniformLocation(program_, "uTexture");
+}
+
+void GlQuadProgram::remakeObjects() {
+    program_ = link(alphaTest_);
+    findUniforms();
+}
 
 GlQuadProgram::~GlQuadProgram() {
     if (contextAlive()) glDeleteProgram(program_);

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <memory>
+
+#include "engine/render/GlContext.h"
 
 namespace eng::gl {
 
@@ -10,7 +12,7 @@ namespace eng::gl {
 // target pixels, and, in the variant stencil drawing uses, an alpha test. The
 // variant without it is cheaper: a shader that can discard keeps a driver
 // from drawing opaque quads the quick way.
-class GlQuadProgram {
+class GlQuadProgram : private ContextObject {
 public:
     // Fixed attribute slots, bound before linking.
     static constexpr GLuint kPosition = 0;
@@ -21,17 +23,20 @@ public:
 
     // Null (with a warning) when the driver rejects the shaders.
     static std::unique_ptr<GlQuadProgram> create(bool alphaTest = true);
-    ~GlQuadProgram();
-    GlQuadProgram(const GlQuadProgram&) = delete;
-    GlQuadProgram& operator=(const GlQuadProgram&) = delete;
+    ~GlQuadProgram() override;
 
     // Binds the program for a target of the given pixel size; fragments whose
     // alpha is at or below the threshold are discarded (alpha-test variant).
     void use(int targetWidth, int targetHeight, float alphaThreshold) const;
 
 private:
-    explicit GlQuadProgram(GLuint program);
+    GlQuadProgram(GLuint program, bool alphaTest);
+    void findUniforms();
+    void forgetObjects() override { program_ = 0; }
+    // A new context that rejects the shaders draws nothing (with a warning).
+    void remakeObjects() override;
 
+    bool alphaTest_ = false;
     GLuint program_ = 0;
     GLint projection_ = -1;
     GLint alphaThreshold_ = -1;

@@ -1,10 +1,11 @@
 #include "engine/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/render/GlObjects.h"
@@ -35,19 +36,21 @@ std::vector<uint16_t> quadIndices() {
 
 }  // namespace
 
-std::unique_ptr<GlRenderer> GlRenderer::create(uint32_t frameFramebuffer) {
+std::unique_ptr<GlRenderer> GlRenderer::create(gl::GlFramebuffer* frame) {
     auto program = gl::GlQuadProgram::create(false);
     auto alphaTestProgram = gl::GlQuadProgram::create(true);
     if (!program || !alphaTestProgram) return nullptr;
     return std::unique_ptr<GlRenderer>(
-        new GlRenderer(frameFramebuffer, std::move(program), std::move(alphaTestProgram)));
+        new GlRenderer(frame, std::move(program), std::move(alphaTestProgram)));
 }
 
-GlRenderer::GlRenderer(uint32_t frameFramebuffer, std::unique_ptr<gl::GlQuadProgram> program,
+GlRenderer::GlRenderer(gl::GlFramebuffer* frame, std::unique_ptr<gl::GlQuadProgram> program,
                        std::unique_ptr<gl::GlQuadProgram> alphaTestProgram)
-    : frameFramebuffer_(frameFramebuffer),
-      program_(std::move(program)),
-      alphaTestProgram_(std::move(alphaTestProgram)) {
+    : frame_(frame), program_(std::move(program)), alphaTestProgram_(std::move(alphaTestProgram)) {
+    makeObjects();
+}
+
+void GlRenderer::makeObjects() {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     const std::vector<uint16_t> indices = quadIndices();
@@ -66,6 +69,16 @@ GlRenderer::GlRenderer(uint32_t frameFramebuffer, std::unique_ptr<gl::GlQuadProg
     glDisable(GL_DITHER);
 }
 
+// What is pending or under way names objects of the context that went.
+void GlRenderer::forgetObjects() {
+    vertexBuffer_ = 0;
+    indexBuffer_ = 0;
+    whiteTexture_ = 0;
+    batch_.clear();
+    targets_.clear();
+    changedTargets_.clear();
+}
+
 GlRenderer::~GlRenderer() {
     if (!gl::contextAlive()) return;
     glDeleteBuffers(1, &vertexBuffer_);
@@ -78,7 +91,7 @@ GlRenderer::Target& GlRenderer::current() {
     // still needs a frame target to return to.
     if (targets_.empty()) {
         Target frame;
-        frame.framebuffer = frameFramebuffer_;
+        frame.framebuffer = frame_ ? frame_->id() : 0;
         frame.width = static_cast<int>(frameSize_.width);
         frame.height = static_cast<int>(frameSize_.height);
         targets_.push_back(frame);
@@ -86,9 +99,9 @@ GlRenderer::Target& GlRenderer::current() {
     return targets_.back();
 }
 
-void GlRenderer::setFrameFramebuffer(uint32_t framebuffer) {
+void GlRenderer::setFrame(gl::GlFramebuffer* frame) {
     flush();
-    frameFramebuffer_ = framebuffer;
+    frame_ = frame;
     targets_.clear();
 }
 
@@ -128,6 +141,34 @@ void GlRenderer::endFrame() {
     drawCallsLastFrame_ = drawCalls_;
     quadsLastFrame_ = quads_;
     if (targets_.size() > 1) log::warn("a render target was begun in this frame but not ended");
+    copyTargetsLeftAlone();
+}
+
+// --- copies of targets for a context that can be lost ----------------------------
+
+void GlRenderer::noteDrawn(gl::GlFramebuffer& framebuffer) {
+    if (!gl::contextCanBeLost()) return;
+    framebuffer.noteDrawn();
+    const auto known = std::find_if(changedTargets_.begin(), changedTargets_.end(),
+                                    [&framebuffer](const ChangedTarget& changed) {
+                                        return changed.framebuffer == framebuffer.id();
+                                    });
+    if (known == changedTargets_.end())
+        changedTargets_.push_back({framebuffer.id(), true});
+    else
+        known->drawnThisFrame = true;
+}
+
+// Drawing into a target is done between frames (a finger's paint) as well as
+// in them, so a frame that left a target alone means its drawing paused.
+void GlRenderer::copyTargetsLeftAlone() {
+    std::erase_if(changedTargets_, [](ChangedTarget& changed) {
+        gl::GlFramebuffer* framebuffer = gl::findFramebuffer(changed.framebuffer);
+        if (!framebuffer || !framebuffer->copyStale()) return true;  // gone, or copied already
+        if (std::exchange(changed.drawnThisFrame, false)) return false;
+        framebuffer->keepCopy();
+        return true;
+    });
 }
 
 // --- quads -----------------------------------------------------------------------
@@ -349,10 +390,14 @@ void GlRenderer::beginTarget(RenderTarget& target) {
     flush();
     current();  // the frame to come back to
     Target next;
-    if (auto* framebuffer = dynamic_cast<gl::GlFramebuffer*>(&target)) {
+    auto* framebuffer = dynamic_cast<gl::GlFramebuffer*>(&target);
+    // A framebuffer that a lost context did not make again must not send its
+    // drawing into the frame.
+    if (framebuffer && framebuffer->complete()) {
         next.framebuffer = framebuffer->id();
         next.width = framebuffer->width();
         next.height = framebuffer->height();
+        noteDrawn(*framebuffer);
     } else {
         next.discards = true;
     }

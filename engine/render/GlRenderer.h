@@ -6,24 +6,30 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/GlContext.h"
 #include "engine/render/GlQuadProgram.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
+namespace gl {
+class GlFramebuffer;
+}
 
 // Draws quads with OpenGL ES 2 or 3. Quads are collected and drawn in runs:
 // one draw call per stretch of quads with the same texture and blend
 // function; any state change (scissor, stencil, target, colour mask) draws
 // what is pending first. Textures are uploaded the first time they are drawn.
-class GlRenderer : public Renderer {
+// Where the context can be lost, a target drawn into is read back into its
+// texture's copy at the end of the first frame that leaves it alone: once per
+// painting pause rather than once per stroke.
+class GlRenderer : public Renderer, private gl::ContextObject {
 public:
-    // Frames go into `frameFramebuffer` (0: the window's own surface). Null,
-    // with a warning, when the GL objects cannot be made.
-    static std::unique_ptr<GlRenderer> create(uint32_t frameFramebuffer);
+    // Frames go into `frame` (null: the window's own surface), under
+    // whatever id a new context gives it. Null, with a warning, when the GL
+    // objects cannot be made.
+    static std::unique_ptr<GlRenderer> create(gl::GlFramebuffer* frame);
     ~GlRenderer() override;
-    GlRenderer(const GlRenderer&) = delete;
-    GlRenderer& operator=(const GlRenderer&) = delete;
 
     void beginFrame(Size windowSize) override;
     void submitQuad(const QuadCommand& quad) override;
@@ -47,7 +53,7 @@ public:
     void setShortcuts(bool on) { shortcuts_ = on; }
 
     // Where the next frames go; between frames only.
-    void setFrameFramebuffer(uint32_t framebuffer);
+    void setFrame(gl::GlFramebuffer* frame);
 
     // Draw calls of the last finished frame, offscreen drawing included.
     std::size_t drawCallsLastFrame() const { return drawCallsLastFrame_; }
@@ -77,8 +83,19 @@ private:
         std::array<bool, 4> colorMask{true, true, true, true};
     };
 
-    GlRenderer(uint32_t frameFramebuffer, std::unique_ptr<gl::GlQuadProgram> program,
+    // A target drawn into and not yet read back.
+    struct ChangedTarget {
+        uint32_t framebuffer = 0;
+        bool drawnThisFrame = true;
+    };
+
+    GlRenderer(gl::GlFramebuffer* frame, std::unique_ptr<gl::GlQuadProgram> program,
                std::unique_ptr<gl::GlQuadProgram> alphaTestProgram);
+    void makeObjects();
+    void forgetObjects() override;
+    void remakeObjects() override { makeObjects(); }
+    void noteDrawn(gl::GlFramebuffer& framebuffer);
+    void copyTargetsLeftAlone();
     void clearStencil();
     Target& current();
     void applyTargetState();
@@ -86,7 +103,7 @@ private:
     float alphaThreshold();
     void drawQuad(const QuadCommand& quad);
 
-    uint32_t frameFramebuffer_;
+    gl::GlFramebuffer* frame_;
     Size frameSize_;
     std::unique_ptr<gl::GlQuadProgram> program_;
     std::unique_ptr<gl::GlQuadProgram> alphaTestProgram_;
@@ -96,6 +113,7 @@ private:
     uint32_t whiteTexture_ = 0;
     QuadBatch batch_;
     std::vector<Target> targets_;  // back(): where drawing goes now
+    std::vector<ChangedTarget> changedTargets_;
     std::size_t drawCalls_ = 0;
     std::size_t drawCallsLastFrame_ = 0;
     std::size_t quads_ = 0;

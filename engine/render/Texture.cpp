@@ -105,6 +105,27 @@ bool Texture::init(Image image, std::string name) {
     return true;
 }
 
+void Texture::dropPixels() {
+    pixelsDropped_ = pixelsDropped_ || !image_.rgba.empty();
+    image_.rgba.clear();
+    image_.rgba.shrink_to_fit();
+}
+
+void Texture::restorePixels() {
+    if (!pixelsDropped_ || !cache_) return;
+    pixelsDropped_ = false;
+    Image image = cache_->decodeAgain(name_);
+    if (image.width != width_ || image.height != height_) {
+        log::warn("cannot load picture \"" + name_ + "\" again");
+        return;
+    }
+    image_ = std::move(image);
+}
+
+void Texture::keepCopy(Image pixels) {
+    if (pixels.width == width_ && pixels.height == height_) image_ = std::move(pixels);
+}
+
 void Texture::setReleaseHook(ReleaseHook hook) {
     gReleaseHook = hook;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -45,6 +46,8 @@ using PendingImage = std::shared_future<std::shared_ptr<DecodedImage>>;
 
 // A texture keeps its pixels until a renderer uploads them; the renderer then
 // owns the GPU handle through `gpuHandle` and frees it via the release hook.
+// Should the GPU lose it, a picture from a file decodes its pixels again;
+// one made in memory, or a render target's copy, must have kept them.
 class Texture : public Ref {
 public:
     static Texture* createWithImage(Image image, std::string name = {});
@@ -79,10 +82,20 @@ public:
         settle();
         return visible_;
     }
-    void dropPixels() {
-        image_.rgba.clear();
-        image_.rgba.shrink_to_fit();
+    bool hasPixels() const {
+        return image().rgba.size() ==
+               static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
     }
+    void dropPixels();
+    // Made by a texture cache from a file, which can decode it again.
+    bool comesFromFile() const { return cache_ != nullptr; }
+    // Pixels dropped after an earlier upload come back from the picture's
+    // file (decoded here and now); nothing for a picture that has its pixels
+    // or no file.
+    void restorePixels();
+    // What the GPU's copy holds now (a render target's, rows as GL keeps
+    // them), to be uploaded again should that copy be lost.
+    void keepCopy(Image pixels);
 
     uint32_t gpuHandle = 0;
     // Called from the destructor so a renderer can delete its GPU object.
@@ -107,6 +120,7 @@ private:
     mutable PendingImage pending_;
     mutable bool opaque_ = false;
     mutable PixelBox visible_;
+    bool pixelsDropped_ = false;
     int width_ = 0;
     int height_ = 0;
     std::string name_;

@@ -59,6 +59,11 @@ void TextureCache::forget(const std::string& name, const Texture* texture) {
         live_.erase(it);
 }
 
+Image TextureCache::decodeAgain(const std::string& name) const {
+    const std::string path = resolve(name);
+    return path.empty() || !decoder_ ? Image{} : decoder_(path);
+}
+
 void TextureCache::add(const std::string& name, Texture* texture) {
     if (!texture) return;
     textures_[name] = texture;

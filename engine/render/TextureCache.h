@@ -59,6 +59,9 @@ public:
 private:
     friend class Texture;
     void forget(const std::string& name, const Texture* texture);
+    // The picture of this name decoded once more, here and now (its GL
+    // texture was lost); empty when it cannot be.
+    Image decodeAgain(const std::string& name) const;
 
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     // Every texture this cache made that still exists, held or not.

@@ -1,7 +1,5 @@
 #include "engine/widgets/Menu.h"
 
-#include <ranges>
-
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/widgets/WidgetTouch.h"
@@ -59,8 +57,9 @@ void Menu::onEnter() {
 
 MenuItemImage* Menu::itemAt(Vec2 worldPoint) const {
     // Topmost first: the last child drawn wins where items overlap.
-    for (Node* child : getChildren() | std::views::reverse) {
-        auto* item = dynamic_cast<MenuItemImage*>(child);
+    const auto& children = getChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        auto* item = dynamic_cast<MenuItemImage*>(*child);
         if (item && touchHits(*item, worldPoint)) return item;
     }
     return nullptr;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <stdexcept>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/base/WorkerPool.h"
 #include "tests/engine/Counted.h"
 #include "tests/support/HeadlessApp.h"
 
@@ -113,6 +116,25 @@ TEST(RandomSource, SameSeedGivesTheSameSequenceAndValuesStayInRange) {
         sawHigh = sawHigh || v > 2.5f;
     }
     EXPECT_TRUE(sawLow && sawHigh) << "values should spread over the whole range";
+}
+
+// A pool without threads (as in a browser build without shared memory) must
+// still hand back finished results, in the order the jobs were given.
+TEST(WorkerPool, WithoutThreadsEachJobRunsBeforeRunReturns) {
+    WorkerPool pool(0);
+    std::vector<int> order;
+    std::shared_future<int> first = pool.run([&order] {
+        order.push_back(1);
+        return 10;
+    });
+    EXPECT_EQ(order, std::vector<int>{1});
+    std::shared_future<int> second = pool.run([&order] {
+        order.push_back(2);
+        return 20;
+    });
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(first.get() + second.get(), 30);
 }
 
 }  // namespace

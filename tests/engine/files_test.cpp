@@ -99,6 +99,25 @@ TEST_F(FilesTest, AtomicWriteFailsCleanly) {
     EXPECT_EQ(entries(), std::vector<std::string>{"taken"});
 }
 
+// The observer hears each replaced file once, after its content is in place,
+// and nothing of a write that failed.
+TEST_F(FilesTest, WriteObserverHearsEachFileOnceItIsInPlace) {
+    std::vector<std::string> heard;
+    std::vector<std::optional<std::string>> contentWhenHeard;
+    files::setWriteObserver([&](const std::string& path) {
+        heard.push_back(path);
+        contentWhenHeard.push_back(files::readFile(path));
+    });
+    const fs::path target = folder_.path() / "settings.ini";
+    EXPECT_TRUE(write(target, "music=0"));
+    EXPECT_FALSE(write(folder_.path() / "missing" / "save.bin", "x"));
+    files::setWriteObserver(nullptr);
+    EXPECT_TRUE(write(target, "after"));
+
+    EXPECT_EQ(heard, std::vector<std::string>{target.string()});
+    EXPECT_EQ(contentWhenHeard, std::vector<std::optional<std::string>>{"music=0"});
+}
+
 TEST_F(FilesTest, RemovesOnlyTheTemporariesOfTheGivenFile) {
     for (const char* name :
          {"save.bin", ".save.bin.tmp.a1B2c3", ".save.bin.tmp.longer1", ".other.bin.tmp.a1B2c3"})

@@ -64,4 +64,32 @@ TEST(StepClock, AStallRunsAtMostTheCapAndIsThenForgotten) {
     EXPECT_EQ(clock.stepsDue(), 1);
 }
 
+// A browser calls each frame at the display's rate and the clock cannot
+// sleep: at 60 Hz with the display's jitter every frame gets one step; a
+// faster display draws only the frames a step is due for, a slower one runs
+// several steps a frame; game time follows wall time throughout.
+TEST(StepClock, WithoutSleepingFramesAtTheDisplaysRateGetTheirDueSteps) {
+    struct Case {
+        double hertz;
+        int minSteps, maxSteps;  // of any one frame after the first
+    };
+    for (const Case c : {Case{60, 1, 1}, Case{120, 0, 1}, Case{144, 0, 1}, Case{30, 2, 2}}) {
+        SCOPED_TRACE(c.hertz);
+        double now = 0;
+        StepClock clock(
+            kStep, 8, [&now] { return now; }, nullptr);
+        EXPECT_EQ(clock.stepsDue(), 1);
+        long steps = 1;
+        for (int frame = 1; now < 60; ++frame) {
+            // Frames come up to 2 ms early or late, never drifting.
+            now = frame / c.hertz + 0.002 * std::sin(frame * 1.7);
+            const int due = clock.stepsDue();
+            EXPECT_GE(due, c.minSteps);
+            EXPECT_LE(due, c.maxSteps);
+            steps += due;
+        }
+        EXPECT_NEAR(static_cast<double>(steps) * kStep, now, 2 * kStep);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #include "tests/platform/GlTestSupport.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstdlib>
 #include <memory>
