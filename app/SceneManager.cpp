@@ -1,76 +1,56 @@
 #include "app/SceneManager.h"
 
-#include <utility>
+#include <string>
 
 #include "app/InterfaceJNI.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "scenes/cleaning/FridgeCleaning.h"
-#include "scenes/cleaning/KitchenCleaning.h"
-#include "scenes/common/SceneNames.h"
-#include "scenes/common/StandInScene.h"
-#include "scenes/cooking/Eat_FoodScreen.h"
-#include "scenes/cooking/FruitCuttingScreen.h"
-#include "scenes/cooking/VegCuttingScreen.h"
-#include "scenes/feeding/Eat_FoodScreenBaby.h"
-#include "scenes/play/Drawing_Screen.h"
-#include "scenes/play/Fruit_TapingGame.h"
-#include "scenes/sorting/CollectToolScreen.h"
-#include "scenes/sorting/MatchAndShadow.h"
 
-namespace {
-
-// Wraps a freshly built layer in a new scene and pushes it. A layer that could
-// not be built leaves the stack as it is.
-void pushNewScene(eng::Layer* layer, const std::string& what) {
+void SceneManager::Open(SceneId id) {
+    const SceneRow& row = sceneRow(id);
+    eng::Director& director = eng::Director::instance();
+    // The new scene loads its own pictures.
+    director.textureCache().purgeAll();
+    eng::Layer* layer = row.create();
     if (!layer) {
-        eng::log::warn("could not build the scene " + what + "; staying here");
+        eng::log::warn(std::string("could not build the scene ") + row.className +
+                       "; staying here");
         return;
     }
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(layer);
-    eng::Director::instance().pushScene(scene);
+    director.pushScene(scene);
 }
-
-// The switch every operation makes: purge the cache so the new scene loads
-// its own pictures, then build the layer of type T and push it.
-template <class T, class... Args>
-void pushLayer(Args&&... args) {
-    eng::Director::instance().textureCache().purgeAll();
-    pushNewScene(T::create(std::forward<Args>(args)...), readableTypeName(typeid(T)));
-}
-
-}  // namespace
 
 void SceneManager::OnCollectToolScreen() {
-    pushLayer<CollectToolScreen>();
+    Open(SceneId::CollectTools);
 }
 void SceneManager::OnMatchAndShadow() {
-    pushLayer<MatchAndShadow>();
+    Open(SceneId::MatchShadow);
 }
 void SceneManager::OnVegCuttingScreen() {
-    pushLayer<VegCuttingScreen>();
+    Open(SceneId::VegCutting);
 }
 void SceneManager::OnFruitCuttingScreen() {
-    pushLayer<FruitCuttingScreen>();
+    Open(SceneId::FruitCutting);
 }
 void SceneManager::OnEat_FoodScreen() {
-    pushLayer<Eat_FoodScreen>();
+    Open(SceneId::FoodMaker);
 }
 void SceneManager::OnEat_FoodScreenBaby() {
-    pushLayer<Eat_FoodScreenBaby>();
+    Open(SceneId::Baby);
 }
 void SceneManager::OnFruit_TapingGame() {
-    pushLayer<Fruit_TapingGame>();
+    Open(SceneId::FruitTapping);
 }
 void SceneManager::OnFridgeCleaning() {
-    pushLayer<FridgeCleaning>();
+    Open(SceneId::Fridge);
 }
 void SceneManager::OnKitchenCleaning() {
-    pushLayer<KitchenCleaning>();
+    Open(SceneId::Kitchen);
 }
 void SceneManager::OnDrawing_Screen() {
-    pushLayer<Drawing_Screen>();
+    Open(SceneId::Drawing);
 }
 
 void SceneManager::OnGoBack() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/SceneRegistry.h"
 #include "engine/nodes/Scene.h"
 
 // The one way a play scene asks for another: purge the texture cache, build
@@ -9,6 +10,10 @@
 // built is not pushed; the player stays where they are.
 class SceneManager : public eng::Layer {
 public:
+    // Opens the registry's scene `id` that way.
+    static void Open(SceneId id);
+
+    // The story's fixed interface: each opens one scene of the registry.
     static void OnCollectToolScreen();
     static void OnMatchAndShadow();
     static void OnVegCuttingScreen();

@@ -1,12 +1,15 @@
 #include "host/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
+#include "app/SceneRegistry.h"
 #include "host/StartScene.h"
 
 namespace {
@@ -34,10 +37,66 @@ std::optional<std::pair<int, int>> parseSize(std::string_view text) {
     return std::pair{*width, *height};
 }
 
-std::string joined(const std::vector<std::string>& words) {
+std::string joined(const std::vector<std::string>& words, const std::string& last = ", ") {
     std::string text;
-    for (const std::string& word : words) text += (text.empty() ? "" : ", ") + word;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? last : ", ") + words[i];
     return text;
+}
+
+// The start names of the scenes whose dish the integer picks.
+std::vector<std::string> scenesPickedBy(DishIndex index) {
+    std::vector<std::string> names;
+    for (const SceneRow& scene : sceneRegistry())
+        if (scene.dishIndex == index) names.emplace_back(scene.startName);
+    return names;
+}
+
+// Their dishes as "CODE name".
+std::vector<std::string> dishesPickedBy(DishIndex index) {
+    std::vector<std::string> dishes;
+    for (const SceneRow& scene : sceneRegistry())
+        if (scene.dishIndex == index)
+            for (const Dish& dish : scene.dishes)
+                dishes.push_back(std::to_string(dish.code) + " " + dish.name);
+    return dishes;
+}
+
+bool picksADish(DishIndex index, int code) {
+    for (const SceneRow& scene : sceneRegistry())
+        if (scene.dishIndex == index)
+            for (const Dish& dish : scene.dishes)
+                if (dish.code == code) return true;
+    return false;
+}
+
+// An option's line of the help text: the description from column 22 on,
+// wrapped to lines of at most 79 columns.
+std::string described(const std::string& option, const std::string& text) {
+    constexpr std::size_t kColumn = 22;
+    constexpr std::size_t kWidth = 79;
+    std::string out = "  " + option;
+    out.resize(kColumn, ' ');
+    std::size_t lineStart = 0;
+    bool lineEmpty = true;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        // A dish code stays on the line of its dish.
+        if (std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            std::string dish;
+            if (words >> dish) word += " " + dish;
+        }
+        if (!lineEmpty && out.size() - lineStart + 1 + word.size() > kWidth) {
+            out += "\n";
+            lineStart = out.size();
+            out.append(kColumn, ' ');
+            lineEmpty = true;
+        }
+        if (!lineEmpty) out += ' ';
+        out += word;
+        lineEmpty = false;
+    }
+    return out + "\n";
 }
 
 // An option that takes a value stores it, or says what is wrong with it.
@@ -48,6 +107,7 @@ const std::map<std::string, FlagSetter, std::less<>>& flags() {
     static const std::map<std::string, FlagSetter, std::less<>> table{
         {"--headless", [](Options& o) { o.headless = true; }},
         {"--autoplay", [](Options& o) { o.autoplay = true; }},
+        {"--list-scenes", [](Options& o) { o.listScenes = true; }},
         {"--help", [](Options& o) { o.help = true; }},
     };
     return table;
@@ -58,6 +118,16 @@ ValueSetter text(std::string Options::*field) {
         if (value.empty()) return std::string("needs a non-empty value");
         o.*field = value;
         return std::string();
+    };
+}
+
+// A dish index option: a whole number that is one of the dish codes.
+ValueSetter dishCode(std::optional<int> Options::*field, DishIndex index) {
+    return [field, index](Options& o, const std::string& value) {
+        o.*field =
+            parseNumber(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        if (o.*field && picksADish(index, *(o.*field))) return std::string();
+        return "wants " + joined(dishesPickedBy(index), " or ");
     };
 }
 
@@ -90,20 +160,8 @@ const std::map<std::string, ValueSetter, std::less<>>& valueOptions() {
              o.start = v;
              return std::string();
          }},
-        {"--level-index",
-         [](Options& o, const std::string& v) {
-             o.levelIndex = parseNumber(v, 1, 5);
-             return o.levelIndex
-                        ? std::string()
-                        : std::string("wants 1 burger, 2 pizza, 3 hot dog, 4 toast or 5 omelette");
-         }},
-        {"--food-index",
-         [](Options& o, const std::string& v) {
-             o.foodIndex = parseNumber(v, 1, 100);
-             if (o.foodIndex && (*o.foodIndex <= 5 || *o.foodIndex == 100)) return std::string();
-             return std::string(
-                 "wants 1 soup, 2 juice, 3 hot dog and omelette, 4 pizza, 5 toast or 100 burger");
-         }},
+        {"--level-index", dishCode(&Options::levelIndex, DishIndex::Level)},
+        {"--food-index", dishCode(&Options::foodIndex, DishIndex::Food)},
         {"--assets", text(&Options::assetsDir)},
         {"--data", text(&Options::dataDir)},
         {"--screenshot", text(&Options::screenshotFile)},
@@ -116,10 +174,25 @@ const std::map<std::string, ValueSetter, std::less<>>& valueOptions() {
     return table;
 }
 
+// A dish index given for a scene it does not pick the dish of.
+std::string dishWithoutItsScene(const std::string& option, DishIndex index, const Options& o) {
+    const SceneRow* scene = findStartScene(o.start);
+    if (scene && scene->dishIndex == index) return {};
+    return option + " needs --start " + joined(scenesPickedBy(index), " or ");
+}
+
 // Options that only make sense together.
 std::string combinationError(const Options& o) {
-    if (o.levelIndex && o.start != "food-maker") return "--level-index needs --start food-maker";
-    if (o.foodIndex && o.start != "baby") return "--food-index needs --start baby";
+    if (o.levelIndex) {
+        if (std::string problem = dishWithoutItsScene("--level-index", DishIndex::Level, o);
+            !problem.empty())
+            return problem;
+    }
+    if (o.foodIndex) {
+        if (std::string problem = dishWithoutItsScene("--food-index", DishIndex::Food, o);
+            !problem.empty())
+            return problem;
+    }
     if (o.autoplay && !o.replayFile.empty())
         return "--autoplay and --replay both drive the input; choose one";
     return {};
@@ -166,14 +239,18 @@ std::string usageText() {
            "  --headless          no display and no sound device; fixed 1/60 s frames\n"
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   save the last frame as a PNG\n"
-           "  --seed N            seed of the game's random numbers\n"
-           "  --start NAME        open a scene on top of the level list: " +
-           joined(startSceneNames()) +
-           "\n"
-           "  --level-index N     with --start food-maker: 1 burger, 2 pizza, 3 hot dog,\n"
-           "                      4 toast, 5 omelette\n"
-           "  --food-index N      with --start baby: 1 soup, 2 juice, 3 hot dog and omelette,\n"
-           "                      4 pizza, 5 toast, 100 burger\n"
+           "  --seed N            seed of the game's random numbers\n" +
+           described("--start NAME",
+                     "open a scene on top of the level list: " + joined(startSceneNames())) +
+           described("--level-index N", "with --start " + joined(scenesPickedBy(DishIndex::Level)) +
+                                            ": " + joined(dishesPickedBy(DishIndex::Level))) +
+           described("--food-index N", "with --start " + joined(scenesPickedBy(DishIndex::Food)) +
+                                           ": " + joined(dishesPickedBy(DishIndex::Food))) +
+           described("--list-scenes",
+                     "print the scenes, one line per scene and dish code, tab-separated: "
+                     "start name, class, level index, food index, level-list scroll index "
+                     "and thumbnail (\"-\" for none), after a line of column names that "
+                     "starts with #") +
            "  --trace FILE        write scene switches, host calls, sounds and settings\n"
            "                      writes as JSON lines\n"
            "  --autoplay          let the built-in player play the story from --start\n"

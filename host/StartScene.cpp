@@ -1,55 +1,50 @@
 #include "host/StartScene.h"
 
 #include <algorithm>
-#include <array>
 
 #include "app/GameState.h"
 #include "app/SceneManager.h"
+#include "app/SceneRegistry.h"
 #include "scenes/menus/LevelScreen.h"
 
 namespace {
 
-struct StartScene {
-    const char* name;
-    int scrollIndex;  // where the level list scrolls back to afterwards
-    void (*open)();
-};
+std::string numberOrDash(std::optional<int32_t> number) {
+    return number ? std::to_string(*number) : "-";
+}
 
-// In story order; level list entries where the list has one.
-constexpr std::array<StartScene, 10> kStartScenes{{
-    {"collect-tools", 1, &SceneManager::OnCollectToolScreen},
-    {"match-shadow", 1, &SceneManager::OnMatchAndShadow},
-    {"veg-cutting", 1, &SceneManager::OnVegCuttingScreen},
-    {"baby", 1, &SceneManager::OnEat_FoodScreenBaby},
-    {"fruit-tapping", 1, &SceneManager::OnFruit_TapingGame},
-    {"fruit-cutting", 1, &SceneManager::OnFruitCuttingScreen},
-    {"food-maker", 1, &SceneManager::OnEat_FoodScreen},
-    {"fridge", 1, &SceneManager::OnFridgeCleaning},
-    {"kitchen", 1, &SceneManager::OnKitchenCleaning},
-    {"drawing", 2, &SceneManager::OnDrawing_Screen},
-}};
+// The level-list picture that opens the scene with the dish, or "-".
+std::string thumbnailOf(const SceneRow& scene, std::optional<int32_t> dishCode) {
+    const auto entry = std::find_if(
+        scene.levelList.begin(), scene.levelList.end(),
+        [&](const LevelListEntry& candidate) { return candidate.dishCode == dishCode; });
+    return entry == scene.levelList.end() ? "-" : entry->thumbnail;
+}
 
-const StartScene* find(const std::string& name) {
-    const auto it = std::find_if(kStartScenes.begin(), kStartScenes.end(),
-                                 [&](const StartScene& scene) { return name == scene.name; });
-    return it == kStartScenes.end() ? nullptr : &*it;
+std::string sceneLine(const SceneRow& scene, std::optional<int32_t> dishCode) {
+    const auto codeFor = [&](DishIndex index) {
+        return scene.dishIndex == index ? dishCode : std::nullopt;
+    };
+    return std::string(scene.startName) + "\t" + scene.className + "\t" +
+           numberOrDash(codeFor(DishIndex::Level)) + "\t" + numberOrDash(codeFor(DishIndex::Food)) +
+           "\t" + std::to_string(scene.scrollIndex) + "\t" + thumbnailOf(scene, dishCode) + "\n";
 }
 
 }  // namespace
 
 std::vector<std::string> startSceneNames() {
     std::vector<std::string> names;
-    for (const StartScene& scene : kStartScenes) names.emplace_back(scene.name);
+    for (const SceneRow& scene : sceneRegistry()) names.emplace_back(scene.startName);
     return names;
 }
 
 bool isStartSceneName(const std::string& name) {
-    return find(name) != nullptr;
+    return findStartScene(name) != nullptr;
 }
 
 void openLevelListFor(const std::string& name, std::optional<int> levelIndex,
                       std::optional<int> foodIndex) {
-    const StartScene* scene = find(name);
+    const SceneRow* scene = findStartScene(name);
     if (!scene) return;
     SceneManager::ReplaceOrRun(&LevelScreen::createScene);
     Scroll_Index_Level = scene->scrollIndex;
@@ -58,5 +53,14 @@ void openLevelListFor(const std::string& name, std::optional<int> levelIndex,
 }
 
 void openStartScene(const std::string& name) {
-    if (const StartScene* scene = find(name)) scene->open();
+    if (const SceneRow* scene = findStartScene(name)) SceneManager::Open(scene->id);
+}
+
+std::string sceneListText() {
+    std::string text = "# start\tclass\tlevel-index\tfood-index\tscroll-index\tthumbnail\n";
+    for (const SceneRow& scene : sceneRegistry()) {
+        if (scene.dishes.empty()) text += sceneLine(scene, std::nullopt);
+        for (const Dish& dish : scene.dishes) text += sceneLine(scene, dish.code);
+    }
+    return text;
 }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// The scenes `--start` can open, under their command-line names.
+// The scenes `--start` can open, under their command-line names, in the
+// scene registry's order.
 std::vector<std::string> startSceneNames();
 bool isStartSceneName(const std::string& name);
 
@@ -15,3 +16,9 @@ bool isStartSceneName(const std::string& name);
 void openLevelListFor(const std::string& name, std::optional<int> levelIndex,
                       std::optional<int> foodIndex);
 void openStartScene(const std::string& name);
+
+// What `kitchen --list-scenes` prints: a comment line naming the columns,
+// then one tab-separated line per scene and dish code: start name, class,
+// level index, food index, level-list scroll index, level-list thumbnail
+// ("-" where a scene has none).
+std::string sceneListText();

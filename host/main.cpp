@@ -6,6 +6,7 @@
 
 #include "host/GameLoop.h"
 #include "host/Options.h"
+#include "host/StartScene.h"
 
 int main(int argc, char** argv) {
     // Pictures are decoded on worker threads and freed on the main one, in
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     }
     if (parsed.options->help) {
         std::cout << usageText();
+        return 0;
+    }
+    if (parsed.options->listScenes) {
+        std::cout << sceneListText();
         return 0;
     }
     return runKitchen(*parsed.options);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/SceneManager.h"
+#include "app/Story.h"
 #include "engine/actions/Intervals.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
@@ -283,7 +283,7 @@ void FridgeCleaning::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (tapBackButton(layerPoint)) return;
     if (next_button::hit(nextButton, layerPoint)) {
         CallSound("next.mp3");
-        handOff(&SceneManager::OnKitchenCleaning);
+        handOff(story::next(StoryStep::AfterFridge));
         return;
     }
     const Vec2 p = fridgePointOf(layerPoint);

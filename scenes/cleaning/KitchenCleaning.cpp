@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/InterfaceJNI.h"
-#include "app/SceneManager.h"
+#include "app/Story.h"
 #include "engine/actions/Intervals.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
@@ -114,7 +113,7 @@ bool KitchenCleaning::build() {
     bin->runAction(kit::sequence({kit::show(), kit::moveTo(1, GetPositionMin(kBinAt)),
                                   kit::call([this] { CallSound("swap.mp3"); }),
                                   kit::call(this, &KitchenCleaning::HandMoveCall)}));
-    InterfaceJNI::IntertialCall();
+    story::arrive(SceneId::Kitchen);
     return true;
 }
 
@@ -367,7 +366,7 @@ void KitchenCleaning::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (tapBackButton(touchPoint)) return;
     if (next_button::hit(nextButton, touchPoint)) {
         CallSound("next.mp3");
-        handOff(&SceneManager::OnDrawing_Screen);
+        handOff(story::next(StoryStep::AfterKitchen));
         return;
     }
     switch (step) {

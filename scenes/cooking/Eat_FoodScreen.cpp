@@ -1,7 +1,7 @@
 #include "scenes/cooking/Eat_FoodScreen.h"
 
 #include "app/GameState.h"
-#include "app/SceneManager.h"
+#include "app/Story.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
 #include "scenes/common/KitActions.h"
@@ -118,25 +118,21 @@ void Eat_FoodScreen::pointAt(eng::Node* target, Vec2 offset, float dx, double se
 void Eat_FoodScreen::CallNext_Task() {
     switch (step) {
         case kBurgerDone:
-            Food_Index = 100;
-            break;
+            handOff(story::next(StoryStep::AfterBurger));
+            return;
         case kToasting:
-            Food_Index = 5;
-            break;
+            handOff(story::next(StoryStep::AfterToast));
+            return;
         case kPizza:
-            Food_Index = 4;
-            break;
+            handOff(story::next(StoryStep::AfterPizza));
+            return;
         default:
-            break;
+            return;
     }
-    handOff(&SceneManager::OnEat_FoodScreenBaby);
 }
 
 void Eat_FoodScreen::Call_FirstTime() {
-    handOff([] {
-        Level_Index = 5;
-        SceneManager::OnEat_FoodScreen();
-    });
+    handOff(story::next(StoryStep::AfterHotDog));
 }
 
 // --- touch rules -------------------------------------------------------------------

@@ -2,8 +2,7 @@
 // wobbles in the pan while the display counts; the spatula lifts it onto the
 // small plate; the stove goes, the plate comes to the middle and the
 // omelette goes to the baby with the hot dog.
-#include "app/GameState.h"
-#include "app/SceneManager.h"
+#include "app/Story.h"
 #include "engine/actions/Intervals.h"
 #include "scenes/common/KitActions.h"
 #include "scenes/cooking/Eat_FoodScreen.h"
@@ -182,10 +181,7 @@ void Eat_FoodScreen::Call_OmlateCompleted() {
             return;
         case kOmeletteServed:
             hideTheHand();
-            handOff([] {
-                Food_Index = 3;
-                SceneManager::OnEat_FoodScreenBaby();
-            });
+            handOff(story::next(StoryStep::AfterOmelette));
             return;
         default:
             return;

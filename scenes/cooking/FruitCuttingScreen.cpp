@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "app/GameState.h"
-#include "app/SceneManager.h"
+#include "app/Story.h"
 #include "engine/actions/Intervals.h"
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
@@ -198,10 +197,7 @@ void FruitCuttingScreen::HandMoveCall() {
             cutting.pointBetween(jar, {465, 480}, {420, 480}, 0.35);
             return;
         case kPouring:
-            handOff([] {
-                Food_Index = 2;
-                SceneManager::OnEat_FoodScreenBaby();
-            });
+            handOff(story::next(StoryStep::AfterFruitCutting));
             return;
         default:
             return;

@@ -3,8 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/GameState.h"
-#include "app/SceneManager.h"
+#include "app/Story.h"
 #include "engine/actions/Intervals.h"
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
@@ -218,10 +217,7 @@ void VegCuttingScreen::HandMoveCall() {
             return;
         case kAwaitPour:
             step = kHandedOver;
-            handOff([] {
-                Food_Index = 1;
-                SceneManager::OnEat_FoodScreenBaby();
-            });
+            handOff(story::next(StoryStep::AfterVegCutting));
             return;
         default:
             return;

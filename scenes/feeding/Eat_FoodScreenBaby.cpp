@@ -3,8 +3,7 @@
 #include <functional>
 
 #include "app/GameState.h"
-#include "app/InterfaceJNI.h"
-#include "app/SceneManager.h"
+#include "app/Story.h"
 #include "engine/actions/Intervals.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
@@ -120,7 +119,7 @@ void Eat_FoodScreenBaby::layOutDish() {
             layOutJuice();
             return;
         case kHotdogAndOmelette:
-            InterfaceJNI::IntertialCall();
+            story::arrive(SceneId::Baby);
             Call_HotDogCompleted();
             return;
         case kPizza:
@@ -188,19 +187,19 @@ void Eat_FoodScreenBaby::awaitDragToMouth(eng::Node* from) {
 void Eat_FoodScreenBaby::CallNext_Task() {
     switch (Food_Index) {
         case kSoup:
-            handOff(&SceneManager::OnFruit_TapingGame);
+            handOff(story::next(StoryStep::AfterBabySoup));
             return;
         case kJuice:
-            handOffToFoodMaker(3);
+            handOff(story::next(StoryStep::AfterBabyJuice));
             return;
         case kHotdogAndOmelette:
             if (hotdog->getTag() == kPairFinished && omelette->getTag() == kPairFinished)
-                handOffToFoodMaker(2);
+                handOff(story::next(StoryStep::AfterBabyHotDogAndOmelette));
             else if (!hotdog->isVisible() && !omelette->isVisible())
                 celebrateThePair();
             return;
         case kPizza:
-            handOffToFoodMaker(4);
+            handOff(story::next(StoryStep::AfterBabyPizza));
             return;
         case kToast:
             if (toastPlate->getTag() == kToastNotCelebrated) {
@@ -208,25 +207,15 @@ void Eat_FoodScreenBaby::CallNext_Task() {
                 burst();
                 runAction(kit::after(2, [this] { CallNext_Task(); }));
             } else {
-                handOffToFoodMaker(1);
+                handOff(story::next(StoryStep::AfterBabyToast));
             }
             return;
         case kBurger:
-            handOff([] {
-                SceneManager::OnFridgeCleaning();
-                InterfaceJNI::IntertialCall();
-            });
+            handOff(story::next(StoryStep::AfterBabyBurger));
             return;
         default:
             return;
     }
-}
-
-void Eat_FoodScreenBaby::handOffToFoodMaker(int32_t levelIndex) {
-    handOff([levelIndex] {
-        Level_Index = levelIndex;
-        SceneManager::OnEat_FoodScreen();
-    });
 }
 
 // --- touch rules ------------------------------------------------------------------------

@@ -180,8 +180,6 @@ private:
     // Puts the food in the mouth and lets it shrink away while the baby
     // chews; with `crunchOnTheWay` the munch sounds once more.
     void swallow(eng::Sprite* food, eng::Vec2 endPoint, bool crunchOnTheWay);
-    // Hands the story on once, setting `Level_Index` first when given.
-    void handOffToFoodMaker(int32_t levelIndex);
 
     // --- soup ------------------------------------------------------------------
     void layOutSoup();

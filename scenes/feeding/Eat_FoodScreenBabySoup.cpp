@@ -1,7 +1,7 @@
 // The soup: four taps on the spoon, which dips into the bowl, goes to the
 // baby's mouth, dips again and goes to the mouth again; then bowl and spoon
 // slide away and the story goes on to the fruit tapping.
-#include "app/InterfaceJNI.h"
+#include "app/Story.h"
 #include "engine/actions/Intervals.h"
 #include "scenes/common/KitActions.h"
 #include "scenes/feeding/Eat_FoodScreenBaby.h"
@@ -24,7 +24,7 @@ void Eat_FoodScreenBaby::layOutSoup() {
     spoon = addSprite(this, kSpoonEmpty, GetPositionMin({480, 200}), factorMin * 0.65f);
     spoon->setTag(kSpoonResting);
     spoon->runAction(kit::call(this, &Eat_FoodScreenBaby::HandMoveCall));
-    InterfaceJNI::IntertialCall();
+    story::arrive(SceneId::Baby);
 }
 
 void Eat_FoodScreenBaby::pointAtSpoon() {

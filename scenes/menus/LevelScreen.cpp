@@ -1,12 +1,13 @@
 #include "scenes/menus/LevelScreen.h"
 
 #include <algorithm>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "app/GameState.h"
 #include "app/InterfaceJNI.h"
 #include "app/SceneManager.h"
+#include "app/SceneRegistry.h"
 #include "engine/actions/Compound.h"
 #include "engine/actions/Instants.h"
 #include "engine/actions/Intervals.h"
@@ -37,28 +38,28 @@ constexpr float kRowStep = 210;
 constexpr float kMiddleY = -260;
 constexpr float kBottomY = 0;
 
-// What each entry sets and opens. An entry without a scene asks the host
-// instead and stores its scroll index only afterwards.
+// What each entry shows, sets and opens: the scene registry's level-list
+// entries in its order, then the host's page of more games, which has no
+// scene and stores its scroll index only after asking the host.
 struct Entry {
+    const SceneRow* scene;  // null: more games
+    std::optional<int32_t> dishCode;
     int32_t scrollIndex;
-    int32_t levelIndex;  // 0: Level_Index stays as it is
-    void (*open)();
-    bool hostPage;
+    const char* thumbnail;
 };
-constexpr std::array<Entry, LevelScreen::kEntries> kEntryTable = {{
-    {1, 0, &SceneManager::OnCollectToolScreen, false},
-    {1, 0, &SceneManager::OnMatchAndShadow, false},
-    {1, 0, &SceneManager::OnVegCuttingScreen, false},
-    {1, 0, &SceneManager::OnFruitCuttingScreen, false},
-    {1, 3, &SceneManager::OnEat_FoodScreen, false},  // hot dog
-    {1, 2, &SceneManager::OnEat_FoodScreen, false},  // pizza
-    {1, 4, &SceneManager::OnEat_FoodScreen, false},  // toast
-    {1, 1, &SceneManager::OnEat_FoodScreen, false},  // burger
-    {1, 0, &SceneManager::OnFridgeCleaning, false},
-    {1, 0, &SceneManager::OnKitchenCleaning, false},
-    {2, 0, &SceneManager::OnDrawing_Screen, false},
-    {2, 0, &InterfaceJNI::MoreGame, true},
-}};
+constexpr int32_t kMoreGamesScrollIndex = 2;
+
+const std::vector<Entry>& entryTable() {
+    static const std::vector<Entry> table = [] {
+        std::vector<Entry> entries;
+        for (const SceneRow& scene : sceneRegistry())
+            for (const LevelListEntry& entry : scene.levelList)
+                entries.push_back({&scene, entry.dishCode, scene.scrollIndex, entry.thumbnail});
+        entries.push_back({nullptr, {}, kMoreGamesScrollIndex, "Level_Thumb_12.png"});
+        return entries;
+    }();
+    return table;
+}
 
 // Each button's idle pulse: a lead wait (0: none), then the pulse, then one
 // or two waits, so the buttons take turns.
@@ -146,8 +147,8 @@ void LevelScreen::addLevelList() {
     listFrame->addChild(levelList);
 
     for (int i = 0; i < kEntries; ++i) {
-        // assets: "Level_Thumb_%d.png" %d=1..12
-        eng::Button* button = eng::Button::create("Level_Thumb_" + std::to_string(i + 1) + ".png");
+        eng::Button* button =
+            eng::Button::create(entryTable()[static_cast<std::size_t>(i)].thumbnail);
         button->setHighlighted(false);
         button->setZoomScale(0);
         button->setScale9Enabled(false);
@@ -241,13 +242,13 @@ void LevelScreen::onScrollViewAction_Main(eng::Ref* sender, eng::Button::TouchEv
 
 void LevelScreen::openEntry(int index) {
     CallSound("LevelIcon.mp3");
-    const Entry& entry = kEntryTable[static_cast<std::size_t>(index)];
-    if (entry.hostPage) {
-        entry.open();
+    const Entry& entry = entryTable()[static_cast<std::size_t>(index)];
+    if (!entry.scene) {
+        InterfaceJNI::MoreGame();
         Scroll_Index_Level = entry.scrollIndex;
         return;
     }
     Scroll_Index_Level = entry.scrollIndex;
-    if (entry.levelIndex != 0) Level_Index = entry.levelIndex;
-    entry.open();
+    if (entry.dishCode) chooseDish(*entry.scene, *entry.dishCode);
+    SceneManager::Open(entry.scene->id);
 }

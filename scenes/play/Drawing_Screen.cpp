@@ -5,7 +5,7 @@
 
 #include "app/DataFolder.h"
 #include "app/GameState.h"
-#include "app/InterfaceJNI.h"
+#include "app/Story.h"
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
@@ -111,8 +111,7 @@ bool Drawing_Screen::build() {
     addPage();
 
     // The kit ends creation with the back key and the banner call.
-    InterfaceJNI::IntertialCall();
-    InterfaceJNI::ImagePermission();
+    story::arrive(SceneId::Drawing);
     Pencil_Animation_First();
     CallSound("Fillthecolor.wav");
     step = kPickPencil;

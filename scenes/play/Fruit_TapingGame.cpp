@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/InterfaceJNI.h"
-#include "app/SceneManager.h"
+#include "app/Story.h"
 #include "engine/actions/Intervals.h"
 #include "engine/base/SegmentHit.h"
 #include "engine/director/Director.h"
@@ -340,17 +339,13 @@ void Fruit_TapingGame::sparkle(Vec2 designPoint) {
 void Fruit_TapingGame::Call_NextScreen() {
     handOff([this] {
         stopAllSounds();
-        SceneManager::OnFruitCuttingScreen();
-        InterfaceJNI::IntertialCall();
+        story::go(StoryStep::AfterFruitTapping);
     });
 }
 
 void Fruit_TapingGame::skip() {
     CallSound("MenuOpen.mp3");
-    handOff([] {
-        SceneManager::OnFruitCuttingScreen();
-        InterfaceJNI::IntertialCall();
-    });
+    handOff(story::next(StoryStep::AfterFruitTapping));
 }
 
 // --- touch rules -------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/SceneManager.h"
+#include "app/Story.h"
 #include "engine/actions/Compound.h"
 #include "engine/actions/Instants.h"
 #include "engine/actions/Intervals.h"
@@ -209,7 +209,7 @@ void CollectToolScreen::HandMoveCall() {
             awaitGesture(Gesture::tap(toolBox), boxHand, {{500, 700}, {500, 730}, 0.3});
             return;
         case kBoxClosed:
-            handOff(&SceneManager::OnMatchAndShadow);
+            handOff(story::next(StoryStep::AfterCollectTools));
             return;
         default:
             return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/SceneManager.h"
+#include "app/Story.h"
 #include "engine/actions/Compound.h"
 #include "engine/actions/Instants.h"
 #include "engine/actions/Intervals.h"
@@ -88,7 +88,7 @@ bool MatchAndShadow::build() {
 
 void MatchAndShadow::Load_data() {
     if (stagesPlayed.size() >= static_cast<std::size_t>(kStages)) {
-        handOff(&SceneManager::OnVegCuttingScreen);
+        handOff(story::next(StoryStep::AfterMatchShadow));
         // A fresh visit waits underneath the pushed scene.
         stagesPlayed.clear();
     }

@@ -8,6 +8,7 @@
 #include "app/InterfaceJNI.h"
 #include "app/NativeEntry.h"
 #include "app/SceneManager.h"
+#include "app/SceneRegistry.h"
 #include "engine/render/Texture.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
@@ -28,25 +29,10 @@ protected:
     testing_support::GameHarness game;
 };
 
-struct Switch {
-    void (*operation)();
-    const char* layer;
-};
-const Switch kSwitches[] = {
-    {&SceneManager::OnCollectToolScreen, "CollectToolScreen"},
-    {&SceneManager::OnMatchAndShadow, "MatchAndShadow"},
-    {&SceneManager::OnVegCuttingScreen, "VegCuttingScreen"},
-    {&SceneManager::OnFruitCuttingScreen, "FruitCuttingScreen"},
-    {&SceneManager::OnEat_FoodScreen, "Eat_FoodScreen"},
-    {&SceneManager::OnEat_FoodScreenBaby, "Eat_FoodScreenBaby"},
-    {&SceneManager::OnFruit_TapingGame, "Fruit_TapingGame"},
-    {&SceneManager::OnFridgeCleaning, "FridgeCleaning"},
-    {&SceneManager::OnKitchenCleaning, "KitchenCleaning"},
-    {&SceneManager::OnDrawing_Screen, "Drawing_Screen"},
-};
-
+// Every scene of the registry, opened by its id: the layer pushed is the
+// registry's class.
 TEST_F(Navigation, EveryOperationPurgesTheCacheAndPushesItsSceneOnTop) {
-    for (const Switch& target : kSwitches) {
+    for (const SceneRow& target : sceneRegistry()) {
         eng::RefPtr<eng::Texture> cached =
             eng::Texture::createWithImage({1, 1, {0, 0, 0, 0}}, "left-over");
         game.director().textureCache().add("left-over", cached.get());
@@ -54,13 +40,13 @@ TEST_F(Navigation, EveryOperationPurgesTheCacheAndPushesItsSceneOnTop) {
         const std::size_t depth = game.stackDepth();
         eng::Scene* below = game.director().getSceneAt(depth - 1);
 
-        target.operation();
+        SceneManager::Open(target.id);
         EXPECT_EQ(cached->referenceCount(), heldByCache - 1)
-            << target.layer << ": cache not purged";
-        ASSERT_EQ(game.stackDepth(), depth + 1) << target.layer;
+            << target.className << ": cache not purged";
+        ASSERT_EQ(game.stackDepth(), depth + 1) << target.className;
         EXPECT_EQ(game.director().getSceneAt(depth - 1), below);
         game.stepFrames(1);
-        EXPECT_EQ(sceneLayerName(game.runningScene()), target.layer);
+        EXPECT_EQ(sceneLayerName(game.runningScene()), target.className);
     }
 }
 

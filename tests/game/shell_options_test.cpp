@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/Options.h"
+#include "host/StartScene.h"
 
 namespace {
 
@@ -108,6 +111,33 @@ TEST(Options, ScreenshotsAskTheViewToKeepShownFrames) {
         ASSERT_TRUE(parsed.options) << parsed.error;
         EXPECT_TRUE(viewConfig(*parsed.options, "T", {}).readsShownFrames) << args[0];
     }
+}
+
+// Scripts read `--list-scenes`: a line per scene and dish with six
+// tab-separated columns, scenes in the order `--start` names them.
+TEST(Options, TheSceneListHasALinePerSceneAndDish) {
+    ASSERT_TRUE(parseOptions({"--list-scenes"}).options->listScenes);
+    std::istringstream listing(sceneListText());
+    std::string line;
+    std::getline(listing, line);
+    EXPECT_EQ(line, "# start\tclass\tlevel-index\tfood-index\tscroll-index\tthumbnail");
+    std::vector<std::string> lines;
+    std::vector<std::string> starts;
+    while (std::getline(listing, line)) {
+        lines.push_back(line);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
+        const std::string start = line.substr(0, line.find('\t'));
+        if (starts.empty() || starts.back() != start) starts.push_back(start);
+    }
+    EXPECT_EQ(starts, startSceneNames());
+    EXPECT_EQ(lines.size(), 19u)
+        << "eight scenes of one dish, six baby dishes, five food maker dishes";
+    for (const char* expected : {"collect-tools\tCollectToolScreen\t-\t-\t1\tLevel_Thumb_1.png",
+                                 "baby\tEat_FoodScreenBaby\t-\t100\t1\t-",
+                                 "food-maker\tEat_FoodScreen\t3\t-\t1\tLevel_Thumb_5.png",
+                                 "food-maker\tEat_FoodScreen\t5\t-\t1\t-",
+                                 "drawing\tDrawing_Screen\t-\t-\t2\tLevel_Thumb_11.png"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "app/GameState.h"
 #include "app/NativeEntry.h"
+#include "app/SceneRegistry.h"
+#include "app/Story.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "host/InputQueue.h"
@@ -38,7 +40,8 @@ std::string push(const std::string& layer, int level, int food) {
     return "push " + layer + " L" + std::to_string(level) + " F" + std::to_string(food);
 }
 
-// The story from the main menu to the drawing phone, every hand-off in order.
+// The story from the main menu to the drawing phone, every hand-off in
+// order, written out in full: the story table must tell the same.
 std::vector<Step> expectedStory() {
     const std::string baby = "Eat_FoodScreenBaby";
     const std::string maker = "Eat_FoodScreen";
@@ -73,6 +76,54 @@ std::vector<Step> expectedStory() {
     };
 }
 
+std::string hostMethod(HostCall call) {
+    switch (call) {
+        case HostCall::Interstitial:
+            return "IntertialCall";
+        case HostCall::ImagePermission:
+            return "ImagePermission";
+    }
+    return "?";
+}
+
+// The dish the scene plays with these integers; none for a scene with one dish.
+std::optional<int32_t> dishOf(SceneId id, int32_t level, int32_t food) {
+    switch (sceneRow(id).dishIndex) {
+        case DishIndex::Level:
+            return level;
+        case DishIndex::Food:
+            return food;
+        case DishIndex::None:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The story as the story table tells it, from the integers the launch sets:
+// the level list, its first scene, then every step in the table's order,
+// each with the host calls of the scene it builds as it is made, its push
+// with the integers then, and the step's own host calls.
+std::vector<Step> storyFromTheTable(int32_t launchLevel, int32_t launchFood) {
+    int32_t level = launchLevel;
+    int32_t food = launchFood;
+    std::vector<Step> steps{{"replace LevelScreen"}};
+    const auto build = [&](SceneId id) {
+        const SceneRow& scene = sceneRow(id);
+        for (const HostCall call : story::arrivalCalls(id, dishOf(id, level, food)))
+            steps.push_back({"host " + hostMethod(call)});
+        steps.push_back({push(scene.className, level, food)});
+    };
+    build(story::table().front().from);
+    for (const StoryRow& row : story::table()) {
+        level = row.levelIndex.value_or(level);
+        food = row.foodIndex.value_or(food);
+        build(row.next);
+        for (const HostCall call : row.hostCallsAfter)
+            steps.push_back({"host " + hostMethod(call)});
+    }
+    return steps;
+}
+
 // The game launched as the platform launches it, played by the autoplay
 // player frame by frame as the program does, with the story written down as
 // the trace shows it: switches with the shared integers, and host calls.
@@ -90,6 +141,8 @@ public:
             });
         kitchen_native_start(nullptr);
         launched = eng::Application::current()->onLaunch();
+        launchLevel = Level_Index;
+        launchFood = Food_Index;
         game.stepFrames(1);
         autoplay::registerSceneSolvers();
         player.emplace(input, kFrame, log);
@@ -106,6 +159,8 @@ public:
 
     GameHarness game;
     bool launched = false;
+    int32_t launchLevel = 0;
+    int32_t launchFood = 0;
     std::vector<Step> story;
     InputQueue input;
     std::ostringstream log;
@@ -133,6 +188,32 @@ void expectNothingLeftRunning(GameHarness& game, const std::string& where) {
             << event.file << " played after the pop to the root, " << where;
 }
 
+// The table cannot change the story unseen: what it tells is the story
+// written down above.
+TEST(StoryTable, TellsTheStoryWrittenDownHere) {
+    StoryRun run({640, 1136});
+    ASSERT_TRUE(run.launched);
+    EXPECT_EQ(storyFromTheTable(run.launchLevel, run.launchFood), expectedStory());
+}
+
+// Each step begins in the scene, and with the dish, that the one before it
+// opened; the first in the first scene of the level list.
+TEST(StoryTable, EachStepBeginsWhereTheOneBeforeLed) {
+    StoryRun run({640, 1136});
+    ASSERT_TRUE(run.launched);
+    int32_t level = run.launchLevel;
+    int32_t food = run.launchFood;
+    SceneId at = sceneRegistry().front().id;
+    for (const StoryRow& row : story::table()) {
+        const auto step = static_cast<int>(row.step);
+        EXPECT_EQ(row.from, at) << "step " << step;
+        EXPECT_EQ(row.fromDish, dishOf(at, level, food)) << "step " << step;
+        level = row.levelIndex.value_or(level);
+        food = row.foodIndex.value_or(food);
+        at = row.next;
+    }
+}
+
 class StoryChain : public ::testing::TestWithParam<eng::Size> {};
 
 // The player plays the whole story from the main menu by real input; every
@@ -143,6 +224,7 @@ TEST_P(StoryChain, ThePlayerPlaysFromTheMainMenuToTheDrawingPhone) {
     ASSERT_TRUE(run.launched);
     run.playUntil([] { return false; });
     EXPECT_EQ(run.story, expectedStory()) << run.log.str();
+    EXPECT_EQ(run.story, storyFromTheTable(run.launchLevel, run.launchFood));
     EXPECT_EQ(run.game.stackDepth(), 20u) << "nineteen scenes on the level list";
     EXPECT_EQ(sceneLayerName(run.game.runningScene()), "Drawing_Screen");
 

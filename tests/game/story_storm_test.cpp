@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/NativeEntry.h"
+#include "app/SceneRegistry.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 #include "host/InputQueue.h"
@@ -48,27 +49,17 @@ struct StormScene {
     bool handsOver = true;  // false: the drawing phone, and dish codes without a dish
 };
 
-const StormScene kScenes[] = {
-    {"collect-tools", {}, {}}, {"match-shadow", {}, {}},  {"veg-cutting", {}, {}},
-    {"baby", {}, 1},           {"baby", {}, 2},           {"baby", {}, 3},
-    {"baby", {}, 4},           {"baby", {}, 5},           {"baby", {}, 100},
-    {"baby", {}, 0, false},    {"fruit-tapping", {}, {}}, {"fruit-cutting", {}, {}},
-    {"food-maker", 1, {}},     {"food-maker", 2, {}},     {"food-maker", 3, {}},
-    {"food-maker", 4, {}},     {"food-maker", 5, {}},     {"food-maker", 0, {}, false},
-    {"fridge", {}, {}},        {"kitchen", {}, {}},       {"drawing", {}, {}, false},
-};
-
-struct StormCase {
+struct StormRun {
     StormScene scene;
     eng::Size window;
 };
 
-void PrintTo(const StormCase& c, std::ostream* out) {
+void PrintTo(const StormRun& c, std::ostream* out) {
     *out << c.scene.start << " at " << c.window.width << "x" << c.window.height;
 }
 
-std::string caseName(const ::testing::TestParamInfo<StormCase>& info) {
-    const StormCase& c = info.param;
+std::string caseName(const ::testing::TestParamInfo<StormRun>& info) {
+    const StormRun& c = info.param;
     std::string name = c.scene.start;
     for (char& ch : name)
         if (ch == '-') ch = '_';
@@ -78,12 +69,17 @@ std::string caseName(const ::testing::TestParamInfo<StormCase>& info) {
            std::to_string(static_cast<int>(c.window.height));
 }
 
-std::vector<StormCase> allCases() {
-    std::vector<StormCase> cases;
-    for (const StormScene& scene : kScenes)
-        for (const eng::Size window :
-             {eng::Size{640, 1136}, eng::Size{1536, 2048}, eng::Size{1080, 2400}})
-            cases.push_back({scene, window});
+// The scene registry's storm cases, each at its shapes.
+std::vector<StormRun> allCases() {
+    std::vector<StormRun> cases;
+    for (const SceneRow& row : sceneRegistry()) {
+        for (const StormCase& storm : row.storm) {
+            StormScene scene{row.startName, {}, {}, storm.handsOver};
+            if (row.dishIndex == DishIndex::Level) scene.levelIndex = storm.dishCode;
+            if (row.dishIndex == DishIndex::Food) scene.foodIndex = storm.dishCode;
+            for (const eng::Size window : storm.shapes) cases.push_back({scene, window});
+        }
+    }
     return cases;
 }
 
@@ -93,7 +89,7 @@ uint64_t numberFromEnvironment(const char* name, uint64_t fallback) {
     return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
 }
 
-class Storm : public ::testing::TestWithParam<StormCase> {
+class Storm : public ::testing::TestWithParam<StormRun> {
 protected:
     // Frames as the program runs them: player (if any), due input, the frame.
     void frame() { testing_support::programFrame(game, input, player); }
@@ -109,7 +105,7 @@ protected:
 };
 
 TEST_P(Storm, AChildsWorstLeavesTheSceneWholeAndPlayable) {
-    const StormCase& c = GetParam();
+    const StormRun& c = GetParam();
     const auto events =
         static_cast<std::size_t>(numberFromEnvironment("KITCHEN_STORM_EVENTS", kDefaultEvents));
     const auto seed =
@@ -128,7 +124,7 @@ TEST_P(Storm, AChildsWorstLeavesTheSceneWholeAndPlayable) {
     const char* stormDir = std::getenv("KITCHEN_STORM_DIR");
     const std::filesystem::path folder = stormDir && *stormDir ? stormDir : ::testing::TempDir();
     const std::filesystem::path record =
-        folder / ("storm-" + caseName(::testing::TestParamInfo<StormCase>(c, 0)) + ".txt");
+        folder / ("storm-" + caseName(::testing::TestParamInfo<StormRun>(c, 0)) + ".txt");
     {
         std::ofstream out(record);
         out << "# kitchen --headless --start " << c.scene.start << " --size " << c.window.width
