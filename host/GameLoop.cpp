@@ -138,7 +138,7 @@ eng::SdlAudioPlayer* installServices(const Options& options, const std::string& 
         settings = std::make_unique<TracingSettingsStore>(std::move(settings), *tracer);
         audio = std::make_unique<TracingAudioPlayer>(std::move(audio), *tracer);
         director.setStackObserver([tracer](eng::Director::StackChange change, eng::Scene* top) {
-            tracer->scene(changeName(change), sceneLayerName(top),
+            tracer->scene(changeName(change), kit::sceneLayerName(top),
                           eng::Director::instance().getStackDepth(),
                           {Level_Index, Food_Index, Draw_Index, Scroll_Index_Level});
         });
@@ -391,7 +391,7 @@ void frameDraw(Run& run) {
 void recordFrame(StatsRecorder& stats) {
     const eng::Director& director = eng::Director::instance();
     FrameStats::Frame frame;
-    frame.scene = sceneLayerName(director.getRunningScene());
+    frame.scene = kit::sceneLayerName(director.getRunningScene());
     const bool changed =
         director.getRunningScene() != stats.runningBefore || topScene() != stats.topBefore;
     const bool settled = topScene() == director.getRunningScene();

@@ -18,7 +18,7 @@ void SceneShots::afterFrame() {
     }
     if (!scene_ || taken_ || director.getFrameCount() - startFrame_ < framesToWait_) return;
     taken_ = true;
-    std::string name = sceneLayerName(scene_.get());
+    std::string name = kit::sceneLayerName(scene_.get());
     char number[16];
     std::snprintf(number, sizeof number, "%02d-", ++count_);
     const std::string file = number + (name.empty() ? "scene" : name);

@@ -59,7 +59,7 @@ void BM_FruitTappingBusiestFrame(benchmark::State& state) {
     }
     director.setWinSize(kWindow);
     director.textureCache().setSearchPaths({KITCHEN_BENCH_ASSET_DIR});
-    director.runWithScene(StandIn::createScene("LevelScreen"));
+    director.runWithScene(kit::StandIn::createScene("LevelScreen"));
     director.drawFrame(0);
     SceneManager::OnFruit_TapingGame();
     director.drawFrame(1.0 / 60.0);

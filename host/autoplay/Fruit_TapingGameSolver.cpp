@@ -33,7 +33,7 @@ public:
     // Design height of the banner strip's lower edge.
     static constexpr float kBannerBottom = 1036;
 
-    bool play(SceneKit& scene, Finger& finger) override {
+    bool play(kit::SceneKit& scene, Finger& finger) override {
         auto* game = dynamic_cast<Fruit_TapingGame*>(&scene);
         if (!game || game->hasHandedOff() || game->step != Fruit_TapingGame::kPlaying) return false;
         const std::uint64_t frame = eng::Director::instance().getFrameCount();
@@ -45,7 +45,7 @@ public:
         std::optional<std::vector<eng::Vec2>> stroke;
         for (int i = 0; i < Fruit_TapingGame::kFruits; ++i) {
             const auto index = static_cast<std::size_t>(i);
-            const eng::Rect box = screenBox(*game->fruits[index]);
+            const eng::Rect box = kit::screenBox(*game->fruits[index]);
             const Sighting seen{frame, box.midX(), box.midY()};
             const Sighting before = sightings_[index];
             sightings_[index] = seen;
@@ -95,7 +95,7 @@ private:
     static bool onButton(const Fruit_TapingGame& game, eng::Vec2 window) {
         for (const eng::Node* button : {static_cast<const eng::Node*>(game.backButton),
                                         static_cast<const eng::Node*>(game.skipButton)})
-            if (button && screenBox(*button).containsPoint(window)) return true;
+            if (button && kit::screenBox(*button).containsPoint(window)) return true;
         return false;
     }
 

@@ -29,7 +29,7 @@ bool shown(const eng::Node& node) {
 
 bool visibleCentre(const eng::Node& node, eng::Vec2& view) {
     const eng::Size window = eng::Director::instance().getWinSize();
-    const eng::Rect box = screenBox(node);
+    const eng::Rect box = kit::screenBox(node);
     const float minX = std::max(box.minX(), 0.0f);
     const float maxX = std::min(box.maxX(), window.width);
     const float minY = std::max(box.minY(), 0.0f);
@@ -69,33 +69,33 @@ std::vector<eng::Vec2> GesturePlayer::circle(eng::Vec2 centre, float radius) {
     return path;
 }
 
-bool GesturePlayer::aim(const SceneKit& scene, const Gesture& gesture, eng::Vec2& start,
+bool GesturePlayer::aim(const kit::SceneKit& scene, const kit::Gesture& gesture, eng::Vec2& start,
                         eng::Vec2& end, float& reach) {
     const eng::Node* target = gesture.target.get();
     if (!target || !target->getParent() || !visibleCentre(*target, start)) return false;
-    const eng::Rect box = screenBox(*target);
+    const eng::Rect box = kit::screenBox(*target);
     reach = std::max(4.0f, std::min(box.size.width, box.size.height) / 4);
     end = start;
-    if (gesture.kind != Gesture::Kind::Drag) return true;
+    if (gesture.kind != kit::Gesture::Kind::Drag) return true;
     if (const eng::Node* destination = gesture.destination.get())
         return destination->getParent() && visibleCentre(*destination, end);
     if (gesture.point) end = toView(scene.convertToWorldSpace(*gesture.point));
     return true;
 }
 
-bool GesturePlayer::play(SceneKit& scene, Finger& finger) {
-    const Gesture& gesture = scene.awaitedGesture();
+bool GesturePlayer::play(kit::SceneKit& scene, Finger& finger) {
+    const kit::Gesture& gesture = scene.awaitedGesture();
     if (scene.hasHandedOff()) return false;
-    if (!scene.touchEnabled() || gesture.kind == Gesture::Kind::None) {
+    if (!scene.touchEnabled() || gesture.kind == kit::Gesture::Kind::None) {
         return ++idleFrames_ < kMaxIdleFrames;
     }
     idleFrames_ = 0;
-    if (gesture.kind == Gesture::Kind::Aim) return false;  // needs the scene's own solver
+    if (gesture.kind == kit::Gesture::Kind::Aim) return false;  // needs the scene's own solver
 
     if (scene.gestureSerial() == lastSerial_) {
         ++repeats_;
         const bool stroke =
-            gesture.kind == Gesture::Kind::Rub || gesture.kind == Gesture::Kind::Circle;
+            gesture.kind == kit::Gesture::Kind::Rub || gesture.kind == kit::Gesture::Kind::Circle;
         if (repeats_ > (stroke ? kMaxStrokes : kMaxRepeats)) return false;
     } else {
         lastSerial_ = scene.gestureSerial();
@@ -111,20 +111,20 @@ bool GesturePlayer::play(SceneKit& scene, Finger& finger) {
         return true;
     }
     switch (gesture.kind) {
-        case Gesture::Kind::Tap:
+        case kit::Gesture::Kind::Tap:
             finger.tap(start);
             break;
-        case Gesture::Kind::Drag:
+        case kit::Gesture::Kind::Drag:
             finger.drag(glide(start, end, kGlideSteps));
             break;
-        case Gesture::Kind::Rub:
+        case kit::Gesture::Kind::Rub:
             finger.drag(wiggle(start, reach));
             break;
-        case Gesture::Kind::Circle:
+        case kit::Gesture::Kind::Circle:
             finger.drag(circle(start, reach));
             break;
-        case Gesture::Kind::None:
-        case Gesture::Kind::Aim:
+        case kit::Gesture::Kind::None:
+        case kit::Gesture::Kind::Aim:
             break;
     }
     finger.wait(kSettleSeconds);

@@ -25,7 +25,7 @@ public:
     // Frames without anything published after which the scene counts as stuck.
     static constexpr int kMaxIdleFrames = 60 * 60;
 
-    bool play(SceneKit& scene, Finger& finger) override;
+    bool play(kit::SceneKit& scene, Finger& finger) override;
 
     // The finger paths it plays, in window (view) points.
     static std::vector<eng::Vec2> glide(eng::Vec2 from, eng::Vec2 to, int steps);
@@ -35,8 +35,8 @@ public:
 private:
     // Where the gesture starts and, for a drag, ends, in view points; false
     // when its target is gone.
-    static bool aim(const SceneKit& scene, const Gesture& gesture, eng::Vec2& start, eng::Vec2& end,
-                    float& reach);
+    static bool aim(const kit::SceneKit& scene, const kit::Gesture& gesture, eng::Vec2& start,
+                    eng::Vec2& end, float& reach);
 
     std::uint64_t lastSerial_ = 0;
     int repeats_ = 0;

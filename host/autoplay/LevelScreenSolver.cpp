@@ -20,7 +20,7 @@ public:
     static constexpr int kMaxDrags = 12;
     static constexpr float kStepPixels = 6;  // a slow drag, so the list hardly glides on
 
-    bool play(SceneKit& layer, Finger& finger) override {
+    bool play(kit::SceneKit& layer, Finger& finger) override {
         auto* list = dynamic_cast<LevelScreen*>(&layer);
         const int entry = wantedLevelEntry();
         if (!list || entry < 1 || entry > LevelScreen::kEntries) return false;
@@ -28,11 +28,11 @@ public:
 
         const eng::Director& director = eng::Director::instance();
         const eng::Size window = director.getWinSize();
-        const eng::Rect view = screenBox(*list->levelList);
+        const eng::Rect view = kit::screenBox(*list->levelList);
         const float viewBottom = std::max(view.minY(), 0.0f);
         const float viewTop = std::min(view.maxY(), window.height);
         const eng::Node& button = *list->levelButtons[static_cast<std::size_t>(entry - 1)];
-        const eng::Rect box = screenBox(button);
+        const eng::Rect box = kit::screenBox(button);
 
         // Positive: the content has to move up (the button is too low).
         float shift = 0;

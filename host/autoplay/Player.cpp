@@ -49,13 +49,14 @@ void Player::update(double now) {
 
 void Player::enter(eng::Scene* scene, double now) {
     scene_ = scene;
-    sceneName_ = sceneLayerName(scene);
+    sceneName_ = kit::sceneLayerName(scene);
     out_ << "autoplay: frame " << eng::Director::instance().getFrameCount() << ": " << sceneName_
          << std::endl;
-    layer_ = scene->getChildren().empty() ? nullptr
-                                          : dynamic_cast<SceneKit*>(scene->getChildren().front());
+    layer_ = scene->getChildren().empty()
+                 ? nullptr
+                 : dynamic_cast<kit::SceneKit*>(scene->getChildren().front());
     solvedAt_ = now;
-    if (!layer_ || dynamic_cast<StandIn*>(layer_.get())) {
+    if (!layer_ || dynamic_cast<kit::StandIn*>(layer_.get())) {
         stop("no solver for " + sceneName_ + " yet");
         return;
     }

@@ -55,7 +55,7 @@ private:
     QueuedFinger finger_;
     std::ostream& out_;
     eng::RefPtr<eng::Scene> scene_;
-    eng::RefPtr<SceneKit> layer_;
+    eng::RefPtr<kit::SceneKit> layer_;
     std::string sceneName_;
     std::unique_ptr<SceneSolver> solver_;
     double solvedAt_ = 0;

@@ -8,7 +8,9 @@
 
 #include "engine/base/Types.h"
 
+namespace kit {
 class SceneKit;
+}
 
 namespace autoplay {
 
@@ -31,7 +33,7 @@ public:
 class SceneSolver {
 public:
     virtual ~SceneSolver() = default;
-    virtual bool play(SceneKit& scene, Finger& finger) = 0;
+    virtual bool play(kit::SceneKit& scene, Finger& finger) = 0;
 };
 
 using SolverFactory = std::function<std::unique_ptr<SceneSolver>()>;
@@ -44,7 +46,7 @@ void registerSolver(SolverFactory factory) {
 }
 // A new solver for the scene: the one registered for its class, else the
 // gesture player that plays what the scene publishes.
-std::unique_ptr<SceneSolver> makeSolver(const SceneKit& scene);
+std::unique_ptr<SceneSolver> makeSolver(const kit::SceneKit& scene);
 
 // Registers the solvers of the scenes that need their own (host/autoplay/Solvers.cpp).
 void registerSceneSolvers();

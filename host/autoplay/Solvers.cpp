@@ -19,7 +19,7 @@ void registerSolverFor(std::type_index scene, SolverFactory factory) {
     registry()[scene] = std::move(factory);
 }
 
-std::unique_ptr<SceneSolver> makeSolver(const SceneKit& scene) {
+std::unique_ptr<SceneSolver> makeSolver(const kit::SceneKit& scene) {
     const auto it = registry().find(std::type_index(typeid(scene)));
     if (it != registry().end() && it->second) return it->second();
     return std::make_unique<GesturePlayer>();

@@ -76,14 +76,14 @@ bool FridgeCleaning::build() {
 
     background = addFullScreen("Fridge_DustBg.png");
     addBackButton({55, 981}, 1);
-    nextButton = next_button::add(this, GetPositionMin({595, 981}), factorMin, 1);
-    fridge = addSprite(this, "Fridge_MainImg.png", GetPositionMin({320, 500}), factorMin);
+    nextButton = kit::addNextButton(this, stretched({595, 981}), factorMin, 1);
+    fridge = addSprite(this, "Fridge_MainImg.png", stretched({320, 500}), factorMin);
     style.smokeParent = fridge;
     addFridgeContents();
 
     // The bin arrives whatever the child does: a throw only squashes it.
     dustbin->runAction(
-        kit::sequence({kit::show(), kit::moveTo(1, kBinIn), kit::call([this] { CallSound(kSwap); }),
+        kit::sequence({kit::show(), kit::moveTo(1, kBinIn), kit::call([this] { playSound(kSwap); }),
                        kit::pulse(0.15, 0.9f, 1), kit::call(this, &FridgeCleaning::HandMoveCall)}));
     return true;
 }
@@ -102,18 +102,18 @@ void FridgeCleaning::addFridgeContents() {
     plate->setTag(1);
     for (std::size_t k = 0; k < kItems; ++k) {
         // assets: %d=1..6
-        const std::string fruit = numberedPicture("Fridge_DustFruit_%d.png", k);
+        const std::string fruit = kit::numberedPicture("Fridge_DustFruit_%d.png", k);
         items[k] = addSprite(fridge, fruit, kShelf[k].at, kShelf[k].scale);
         items[k]->setRotation(kShelf[k].rotation);
         items[k]->setTag(kOnShelf);
         // assets: %d=1..6
-        const std::string shadow = numberedPicture("MatchTheShadow_Object_Shadow_%d.png", k);
+        const std::string shadow = kit::numberedPicture("MatchTheShadow_Object_Shadow_%d.png", k);
         itemShadows[k] = addSprite(fridge, shadow, kShelf[k].at, kShelf[k].scale);
         itemShadows[k]->setRotation(kShelf[k].rotation);
         itemShadows[k]->setVisible(false);
         if (k < kSpots) {
             // assets: %d=1..3
-            const std::string dirt = numberedPicture("Fridge_Dust_%d.png", k);
+            const std::string dirt = kit::numberedPicture("Fridge_Dust_%d.png", k);
             spots[k] = addSprite(fridge, dirt, kSpotAt[k], 1, 1);
             spots[k]->setTag(kDirty);
         }
@@ -129,14 +129,14 @@ void FridgeCleaning::addFridgeContents() {
 // --- step driver -------------------------------------------------------------------
 
 void FridgeCleaning::HandMoveCall() {
-    TouchEnable(true);
+    setTouchEnabled(true);
     switch (step) {
         case kThrowFruits:
             awaitNextThrow(true);
             return;
         case kTowelComing: {
             const Vec2 lift{0, 60};
-            awaitGesture(Gesture::drag(towel, spots[0]), hand,
+            awaitGesture(kit::Gesture::drag(towel, spots[0]), hand,
                          {towel->getPosition() + lift, spots[0]->getPosition() + lift, 1.4});
             return;
         }
@@ -152,8 +152,8 @@ void FridgeCleaning::HandMoveCall() {
 // only when a step starts, so it stays hidden once a fruit has reached the bin.
 void FridgeCleaning::awaitNextThrow(bool withHand) {
     for (eng::Sprite* fruit : items) {
-        if (!fruit->isVisible() || !flags::hasStage(fruit, kOnShelf)) continue;
-        const Gesture throwIt = Gesture::drag(fruit, dustbin);
+        if (!fruit->isVisible() || !kit::hasStage(fruit, kOnShelf)) continue;
+        const kit::Gesture throwIt = kit::Gesture::drag(fruit, dustbin);
         if (withHand)
             awaitGesture(
                 throwIt, hand,
@@ -162,13 +162,13 @@ void FridgeCleaning::awaitNextThrow(bool withHand) {
             awaitGesture(throwIt);
         return;
     }
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
 }
 
 void FridgeCleaning::awaitNextPlacement(bool withHand) {
     for (std::size_t k = 0; k < kItems; ++k) {
         if (!itemShadows[k]->isVisible()) continue;
-        const Gesture placeIt = Gesture::drag(items[k], itemShadows[k]);
+        const kit::Gesture placeIt = kit::Gesture::drag(items[k], itemShadows[k]);
         if (withHand)
             awaitGesture(placeIt, hand,
                          {items[k]->getPosition(), itemShadows[k]->getPosition(), 0.7});
@@ -176,17 +176,17 @@ void FridgeCleaning::awaitNextPlacement(bool withHand) {
             awaitGesture(placeIt);
         return;
     }
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
 }
 
 void FridgeCleaning::awaitNextSpot() {
     for (eng::Sprite* spot : spots) {
-        if (flags::hasStage(spot, kDirty)) {
-            awaitGesture(Gesture::rub(spot));
+        if (kit::hasStage(spot, kDirty)) {
+            awaitGesture(kit::Gesture::rub(spot));
             return;
         }
     }
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
 }
 
 void FridgeCleaning::Call_Completed() {
@@ -199,20 +199,20 @@ void FridgeCleaning::Call_Completed() {
                 return;
             }
             step = kTowelComing;
-            awaitGesture(Gesture::none());
+            awaitGesture(kit::Gesture::none());
             hideHand(hand);
             dustbin->runAction(
-                kit::sequence({kit::call([this] { CallSound(kSwap); }), kit::moveTo(0.5, kBinOut),
+                kit::sequence({kit::call([this] { playSound(kSwap); }), kit::moveTo(0.5, kBinOut),
                                kit::hide(), kit::call(this, &FridgeCleaning::Call_Completed)}));
             return;
         case kTowelComing:
             towel->runAction(kit::sequence(
-                {kit::show(), kit::moveTo(0.5, {480, 105}), kit::call([this] { CallSound(kSwap); }),
+                {kit::show(), kit::moveTo(0.5, {480, 105}), kit::call([this] { playSound(kSwap); }),
                  kit::moveTo(0.15, kTowelIn), kit::call(this, &FridgeCleaning::HandMoveCall)}));
             return;
         case kRubSpots:
             if (std::all_of(spots.begin(), spots.end(),
-                            [](const eng::Sprite* spot) { return flags::hasStage(spot, kClean); }))
+                            [](const eng::Sprite* spot) { return kit::hasStage(spot, kClean); }))
                 bringKitchenItems();
             else
                 awaitNextSpot();
@@ -236,10 +236,10 @@ void FridgeCleaning::bringKitchenItems() {
     rubSound.stop(*this);
     // The towel is gone, so the finger no longer holds it.
     heldItem = kNothing;
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     for (std::size_t k = 0; k < kItems; ++k) {
         // assets: %d=1..6
-        items[k]->setTexture(numberedPicture("MatchTheShadow_Object_%d.png", k));
+        items[k]->setTexture(kit::numberedPicture("MatchTheShadow_Object_%d.png", k));
         items[k]->setVisible(true);
         items[k]->setLocalZOrder(6);
         items[k]->setTag(kPicked);
@@ -249,7 +249,7 @@ void FridgeCleaning::bringKitchenItems() {
     }
     step = kPlaceItems;
     towel->runAction(kit::sequence(
-        {kit::call([this] { CallSound(kSwap); }), kit::moveTo(0.45, {1000, 105}), kit::hide()}));
+        {kit::call([this] { playSound(kSwap); }), kit::moveTo(0.45, {1000, 105}), kit::hide()}));
     plate->setPosition(kPlateBelow);
     for (std::size_t k = 0; k < kItems; ++k) {
         items[k]->setPosition(kOnPlate[k]);
@@ -257,19 +257,19 @@ void FridgeCleaning::bringKitchenItems() {
             kit::sequence({kit::wait(0.25), kit::show(), eng::MoveBy::create(0.35, {0, kRise})}));
     }
     plate->runAction(kit::sequence({kit::wait(0.25), kit::show(), kit::moveTo(0.35, kPlateUp),
-                                    kit::call([this] { CallSound(kSwap); }),
+                                    kit::call([this] { playSound(kSwap); }),
                                     kit::call(this, &FridgeCleaning::HandMoveCall)}));
 }
 
 void FridgeCleaning::finish() {
     step = kDone;
-    next_button::show(nextButton, factorMin);
-    awaitGesture(Gesture::tap(nextButton));
-    CallPartical({320 * factorX, 1050 * factorY}, "ribbon_fall.plist");
-    CallSound("cheer_star.mp3");
-    CallSound("done.mp3");
+    kit::showNextButton(nextButton, factorMin);
+    awaitGesture(kit::Gesture::tap(nextButton));
+    burst({320 * factorX, 1050 * factorY}, "ribbon_fall.plist");
+    playSound("cheer_star.mp3");
+    playSound("done.mp3");
     plate->runAction(kit::sequence(
-        {kit::call([this] { CallSound(kSwap); }), kit::moveTo(0.35, {-300, 160}), kit::hide()}));
+        {kit::call([this] { playSound(kSwap); }), kit::moveTo(0.35, {-300, 160}), kit::hide()}));
 }
 
 // --- touch rules -------------------------------------------------------------------
@@ -281,8 +281,8 @@ Vec2 FridgeCleaning::fridgePointOf(Vec2 layerPoint) const {
 void FridgeCleaning::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     const Vec2 layerPoint = layerPointOf(touches);
     if (tapBackButton(layerPoint)) return;
-    if (next_button::hit(nextButton, layerPoint)) {
-        CallSound("next.mp3");
+    if (kit::hitNextButton(nextButton, layerPoint)) {
+        playSound("next.mp3");
         handOff(story::next(StoryStep::AfterFridge));
         return;
     }
@@ -293,7 +293,7 @@ void FridgeCleaning::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
 }
 
 bool FridgeCleaning::takeTowel(Vec2 p) {
-    if (!towel->isVisible() || !flags::hasStage(towel, kWaiting) ||
+    if (!towel->isVisible() || !kit::hasStage(towel, kWaiting) ||
         !towel->getBoundingBox().containsPoint(p))
         return false;
     step = kRubSpots;
@@ -301,7 +301,7 @@ bool FridgeCleaning::takeTowel(Vec2 p) {
     grabPosition = towel->getPosition();
     towel->runAction(pickPulse(towel));
     towel->setTag(kHeld);
-    CallSound(kPickUp);
+    playSound(kPickUp);
     heldItem = kTowel;
     awaitNextSpot();
     return true;
@@ -311,7 +311,7 @@ bool FridgeCleaning::takeTowel(Vec2 p) {
 void FridgeCleaning::pickItem(Vec2 p, int readyTag) {
     for (std::size_t k = kItems; k-- > 0;) {
         eng::Sprite* item = items[k];
-        if (!item->isVisible() || !flags::hasStage(item, readyTag) ||
+        if (!item->isVisible() || !kit::hasStage(item, readyTag) ||
             !item->getBoundingBox().containsPoint(p))
             continue;
         // A pulse or wobble cut short would leave it tilted or shrunk.
@@ -321,7 +321,7 @@ void FridgeCleaning::pickItem(Vec2 p, int readyTag) {
         grabPosition = item->getPosition();
         item->runAction(pickPulse(item));
         item->setTag(kPicked);
-        CallSound(kPickUp);
+        playSound(kPickUp);
         heldItem = static_cast<int>(k) + 1;
         dragging.pick(item, dropMarker);
         return;
@@ -343,13 +343,13 @@ void FridgeCleaning::rubSpots(Vec2 p) {
         towel->setPosition(p);
         dropMarker->setPosition(p);
     }
-    if (flags::hasStage(towel, kHeld)) {
+    if (kit::hasStage(towel, kHeld)) {
         towel->setTag(kRubbing);
         rubSound.start(*this);
     }
     const eng::Rect marker = dropMarker->getBoundingBox();
     for (eng::Sprite* spot : spots) {
-        if (!spot->isVisible() || !flags::hasStage(spot, kDirty) ||
+        if (!spot->isVisible() || !kit::hasStage(spot, kDirty) ||
             !spot->getBoundingBox().intersectsRect(marker))
             continue;
         hideHand(hand);
@@ -358,10 +358,10 @@ void FridgeCleaning::rubSpots(Vec2 p) {
             // Only the scrubbing stops: a praise voice still playing goes on.
             rubSound.stop(*this);
             spot->setOpacity(0);
-            RandomSound();
+            playPraise();
             spot->setVisible(false);
             spot->setTag(kClean);
-            CallParticalSmock(spot->getPosition(), "starSuccess.plist");
+            smoke(spot->getPosition(), "starSuccess.plist");
             Call_Completed();
         } else {
             spot->setOpacity(static_cast<std::uint8_t>(spot->getOpacity() - kRubStrength));
@@ -389,7 +389,7 @@ void FridgeCleaning::placeOnShadow(std::size_t i) {
     dragging.snapTo(itemShadows[i]->getPosition());
     dropMarker->setPosition(kMarkerRest);
     item->setTag(kOnShelf);
-    CallSound(kDrop);
+    playSound(kDrop);
     item->runAction(kit::scaleTo(0.15, kShelf[i].scale));
     heldItem = kNothing;
     Call_Completed();
@@ -402,7 +402,7 @@ void FridgeCleaning::throwAway(std::size_t i) {
     dropMarker->setPosition(kMarkerRest);
     fruit->runAction(kit::sequence(
         {kit::together({eng::JumpTo::create(0.35, kThrowInto, 70, 1), kit::scaleTo(0.35, 0.35f),
-                        kit::call([this] { CallSound(kDrop); })}),
+                        kit::call([this] { playSound(kDrop); })}),
          kit::hide(), kit::call(this, &FridgeCleaning::Call_Completed)}));
     dustbin->stopActionByTag(kSquashKey);
     dustbin->setScale(1);
@@ -410,7 +410,7 @@ void FridgeCleaning::throwAway(std::size_t i) {
         static_cast<kit::ActionKey>(kSquashKey),
         kit::sequence({eng::ScaleTo::create(0.25, 1, 0.7f), eng::ScaleTo::create(0.25, 1, 1)})));
     heldItem = kNothing;
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
 }
 
 void FridgeCleaning::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {
@@ -424,7 +424,7 @@ void FridgeCleaning::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/)
     if (heldItem == kNothing) return;
     eng::Sprite* fruit = items[static_cast<std::size_t>(heldItem - 1)];
     dragging.returnHome();
-    CallSound("wrong_item.mp3");
+    playSound("wrong_item.mp3");
     fruit->runAction(
         kit::sequence({eng::RotateBy::create(0.15, 10), eng::RotateBy::create(0.15, -10)}));
     fruit->setTag(kOnShelf);

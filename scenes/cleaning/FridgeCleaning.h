@@ -17,7 +17,7 @@ class Touch;
 // rubs three dirty spots away, and six kitchen items go back onto their
 // silhouettes on the shelves; the next button leads to the kitchen cleaning.
 // Almost everything is a child of the fridge picture and placed in its pixels.
-class FridgeCleaning : public SceneKit {
+class FridgeCleaning : public kit::SceneKit {
 public:
     static FridgeCleaning* create();
     static eng::Scene* createScene();
@@ -70,8 +70,8 @@ public:
     // The invisible box that must touch the dustbin, a spot or a shadow.
     eng::Sprite* dropMarker = nullptr;
     eng::Sprite* hand = nullptr;
-    RubLoop rubSound{"towel_rub.mp3"};
-    DragAndDrop dragging;
+    kit::RubLoop rubSound{"towel_rub.mp3"};
+    kit::DragAndDrop dragging;
 
 private:
     // --- layout ------------------------------------------------------------------

@@ -82,36 +82,36 @@ eng::Scene* KitchenCleaning::createScene() {
 bool KitchenCleaning::build() {
     background = addFullScreen("Kitchen_Cleaning_bg.png");
     addBackButton({55, 981}, 1);
-    nextButton = next_button::add(this, GetPositionMin({595, 981}), factorMin, 1);
+    nextButton = kit::addNextButton(this, stretched({595, 981}), factorMin, 1);
     rubZone = addSprite(this, "Fridge_DustFruit_6.png", {50000, 65}, 0.4f * factorMin);
     rubZone->setOpacity(0);
-    toolStand = addSprite(this, "Kitchen_CleaningStand.png", GetPositionMin({150, 880}), factorMin);
+    toolStand = addSprite(this, "Kitchen_CleaningStand.png", stretched({150, 880}), factorMin);
     addStains();
     addDust();
-    washTool = addSprite(this, "Kitchen_Cleaning_Wash_tool_1.png", GetPositionMin(kCleanerStart),
+    washTool = addSprite(this, "Kitchen_Cleaning_Wash_tool_1.png", stretched(kCleanerStart),
                          factorMin, 300);
     washTool->setVisible(false);
-    sprayBottle = addSprite(this, "Kitchen_Cleaning_wash_Bottol.png", GetPositionMin(kCleanerStart),
+    sprayBottle = addSprite(this, "Kitchen_Cleaning_wash_Bottol.png", stretched(kCleanerStart),
                             factorMin, 300);
     sprayBottle->setRotation(-30);
     sprayBottle->setVisible(false);
-    stainB = addSprite(this, "Kitchen_Cleaning_Liquaid_1.png", GetPositionMin({180, 250}),
+    stainB = addSprite(this, "Kitchen_Cleaning_Liquaid_1.png", stretched({180, 250}),
                        1.5f * factorMin, 3);
-    foamB = addSprite(this, "Kitchen_Cleaning_LiquidRemover.png", GetPositionMin({180, 250}), 0, 3);
+    foamB = addSprite(this, "Kitchen_Cleaning_LiquidRemover.png", stretched({180, 250}), 0, 3);
     foamB->setVisible(false);
     foamB->setTag(kFirst);
     addRubbish();
     addTools();
     addBin();
-    hand = addSprite(this, "Indication_Hand.png", GetPositionMin({1060, 55}), factorMin, 401);
+    hand = addSprite(this, "Indication_Hand.png", stretched({1060, 55}), factorMin, 401);
     hand->setVisible(false);
-    towel = addSprite(this, "Bath_RoomScreen_Towel.png", GetPositionMin({1060, 100}), factorMin, 9);
+    towel = addSprite(this, "Bath_RoomScreen_Towel.png", stretched({1060, 100}), factorMin, 9);
     towel->setVisible(false);
 
     step = kRubbish;
-    bin->setPosition(GetPositionMin(kBinStart));
-    bin->runAction(kit::sequence({kit::show(), kit::moveTo(1, GetPositionMin(kBinAt)),
-                                  kit::call([this] { CallSound("swap.mp3"); }),
+    bin->setPosition(stretched(kBinStart));
+    bin->runAction(kit::sequence({kit::show(), kit::moveTo(1, stretched(kBinAt)),
+                                  kit::call([this] { playSound("swap.mp3"); }),
                                   kit::call(this, &KitchenCleaning::HandMoveCall)}));
     story::arrive(SceneId::Kitchen);
     return true;
@@ -120,24 +120,24 @@ bool KitchenCleaning::build() {
 // --- layout ----------------------------------------------------------------------
 
 void KitchenCleaning::addStains() {
-    stainA = addSprite(this, "Kitchen_Cleaning_Liquaid_2.png", GetPositionMin({513, 645}),
-                       0.9f * factorMin);
-    foamA = addSprite(this, "Kitchen_Cleaning_LiquidRemover.png", GetPositionMin({513, 645}), 0);
+    stainA =
+        addSprite(this, "Kitchen_Cleaning_Liquaid_2.png", stretched({513, 645}), 0.9f * factorMin);
+    foamA = addSprite(this, "Kitchen_Cleaning_LiquidRemover.png", stretched({513, 645}), 0);
     foamA->setVisible(false);
     foamA->setTag(kFirst);
 }
 
 void KitchenCleaning::addDust() {
     for (std::size_t k = 0; k < kDustSpots; ++k)
-        dust[k] = addSprite(this, kDust[k].picture, GetPositionMin(kDust[k].at),
+        dust[k] = addSprite(this, kDust[k].picture, stretched(kDust[k].at),
                             kDust[k].scale * factorMin, 2);
 }
 
 void KitchenCleaning::addRubbish() {
     for (std::size_t k = 0; k < kRubbishPieces; ++k) {
         // assets: %d=1..6
-        rubbish[k] = addSprite(this, numberedPicture("Kitchen_Cleaning_Kachro_%d.png", k),
-                               GetPositionMin(kRubbishAt[k]), factorMin, 2);
+        rubbish[k] = addSprite(this, kit::numberedPicture("Kitchen_Cleaning_Kachro_%d.png", k),
+                               stretched(kRubbishAt[k]), factorMin, 2);
         const eng::Size size = rubbish[k]->getContentSize();
         rings[k] =
             addSprite(rubbish[k], "CircleDotted_Indicator.png", {size.width / 2, size.height / 2});
@@ -148,8 +148,8 @@ void KitchenCleaning::addRubbish() {
 void KitchenCleaning::addTools() {
     for (std::size_t k = 0; k < kToolCount; ++k) {
         // assets: %d=1..4
-        tools[k] = addSprite(this, numberedPicture("Kitchen_Cleaning_Tools_%d.png", k),
-                             GetPositionMin(kToolsAt[k].at), factorMin, 2);
+        tools[k] = addSprite(this, kit::numberedPicture("Kitchen_Cleaning_Tools_%d.png", k),
+                             stretched(kToolsAt[k].at), factorMin, 2);
         tools[k]->setRotation(kToolsAt[k].rotation);
     }
     const Vec2 stand = toolStand->getPosition();
@@ -165,7 +165,7 @@ void KitchenCleaning::addTools() {
 }
 
 void KitchenCleaning::addBin() {
-    bin = addSprite(this, "Fridge_DustBin_1.png", GetPositionMin(kBinAt), factorMin, 10);
+    bin = addSprite(this, "Fridge_DustBin_1.png", stretched(kBinAt), factorMin, 10);
     bin->setAnchorPoint({0.5f, 0});
     const Vec2 binAt = bin->getPosition();
     for (std::size_t k = 0; k < kRubbishPieces; ++k)
@@ -181,10 +181,10 @@ void KitchenCleaning::addBin() {
 
 void KitchenCleaning::HandMoveCall() {
     hideHand(hand);
-    TouchEnable(true);
+    setTouchEnabled(true);
     switch (step) {
         case kRubbish:
-            if (flags::hasStage(binMouth, kFirst)) {
+            if (kit::hasStage(binMouth, kFirst)) {
                 binMouth->setTag(kSetUp);
                 setUpRubbish();
             }
@@ -202,13 +202,12 @@ void KitchenCleaning::HandMoveCall() {
                 return;
             }
             step = kAwaitCloth;
-            awaitGesture(Gesture::none());
-            towel->runAction(
-                kit::sequence({kit::show(), kit::moveTo(0.45, GetPositionMin({400, 100})),
-                               kit::call(this, &KitchenCleaning::HandMoveCall)}));
+            awaitGesture(kit::Gesture::none());
+            towel->runAction(kit::sequence({kit::show(), kit::moveTo(0.45, stretched({400, 100})),
+                                            kit::call(this, &KitchenCleaning::HandMoveCall)}));
             return;
         case kAwaitCloth:
-            pointFromTo(Gesture::drag(towel, dust[0]), dust[0], towel);
+            pointFromTo(kit::Gesture::drag(towel, dust[0]), dust[0], towel);
             return;
         case kDusting:
             if (std::any_of(dust.begin(), dust.end(),
@@ -217,13 +216,14 @@ void KitchenCleaning::HandMoveCall() {
                 return;
             }
             step = kAwaitSpray;
-            awaitGesture(Gesture::none());
+            awaitGesture(kit::Gesture::none());
             // The newcomer arrives first, so the hand starts from where it rests.
             toolComes(sprayBottle);
             toolLeaves(towel);
             return;
         case kAwaitSpray:
-            pointFromTo(Gesture::dragTo(sprayBottle, sprayPointFor(foamA)), sprayBottle, foamA);
+            pointFromTo(kit::Gesture::dragTo(sprayBottle, sprayPointFor(foamA)), sprayBottle,
+                        foamA);
             return;
         case kSpraying:
             if (!foamA->isVisible() || !foamB->isVisible()) {
@@ -231,12 +231,12 @@ void KitchenCleaning::HandMoveCall() {
                 return;
             }
             step = kAwaitWiper;
-            awaitGesture(Gesture::none());
+            awaitGesture(kit::Gesture::none());
             toolComes(washTool);
             toolLeaves(sprayBottle);
             return;
         case kAwaitWiper:
-            pointFromTo(Gesture::drag(washTool, foamA), washTool, foamA);
+            pointFromTo(kit::Gesture::drag(washTool, foamA), washTool, foamA);
             return;
         case kWiping:
             if (foamA->isVisible() || foamB->isVisible()) {
@@ -244,7 +244,7 @@ void KitchenCleaning::HandMoveCall() {
                 return;
             }
             step = kDone;
-            awaitGesture(Gesture::none());
+            awaitGesture(kit::Gesture::none());
             toolLeaves(washTool);
             return;
         case kDone:
@@ -259,7 +259,7 @@ void KitchenCleaning::HandMoveCall() {
 void KitchenCleaning::setUpRubbish() {
     for (std::size_t k = 0; k < kRubbishPieces; ++k) {
         // A piece already thrown in while the bin slid in keeps still.
-        if (!flags::isReady(rubbish[k])) continue;
+        if (!kit::isReady(rubbish[k])) continue;
         rings[k]->setVisible(true);
         rings[k]->runAction(eng::RepeatForever::create(eng::RotateBy::create(3, 360)));
         const float scale = rubbish[k]->getScale();
@@ -270,14 +270,14 @@ void KitchenCleaning::setUpRubbish() {
 
 void KitchenCleaning::endRubbish() {
     step = kTools;
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     const Vec2 at = bin->getPosition();
-    CallPartical({at.x - 10 * factorMin, at.y + 100 * factorMin}, "Balloon1.plist");
-    CallPartical({at.x + 10 * factorMin, at.y + 100 * factorMin}, "Balloon1.plist");
+    burst({at.x - 10 * factorMin, at.y + 100 * factorMin}, "Balloon1.plist");
+    burst({at.x + 10 * factorMin, at.y + 100 * factorMin}, "Balloon1.plist");
     bin->runAction(kit::sequence({kit::wait(0.2), kit::hide()}));
     for (eng::Sprite* piece : rubbish)
         piece->runAction(kit::sequence({kit::wait(0.2), kit::hide()}));
-    TouchEnable(false);
+    setTouchEnabled(false);
     rubbish[0]->runAction(kit::after(1.6, [this] { HandMoveCall(); }));
 }
 
@@ -292,18 +292,18 @@ void KitchenCleaning::pulseTools() {
 
 void KitchenCleaning::awaitNextPiece() {
     for (eng::Sprite* piece : rubbish) {
-        if (piece->isVisible() && flags::isReady(piece)) {
-            awaitGesture(Gesture::drag(piece, binMouth));
+        if (piece->isVisible() && kit::isReady(piece)) {
+            awaitGesture(kit::Gesture::drag(piece, binMouth));
             return;
         }
     }
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
 }
 
 void KitchenCleaning::awaitNextTool() {
     for (std::size_t k = 0; k < kToolCount; ++k) {
         if (tools[k]->isVisible()) {
-            awaitGesture(Gesture::drag(tools[k], outlines[k]));
+            awaitGesture(kit::Gesture::drag(tools[k], outlines[k]));
             return;
         }
     }
@@ -312,7 +312,7 @@ void KitchenCleaning::awaitNextTool() {
 void KitchenCleaning::awaitNextDust() {
     for (eng::Sprite* spot : dust) {
         if (spot->isVisible()) {
-            awaitGesture(Gesture::rub(spot));
+            awaitGesture(kit::Gesture::rub(spot));
             return;
         }
     }
@@ -321,28 +321,28 @@ void KitchenCleaning::awaitNextDust() {
 // Spraying: the stain still without foam. Wiping: the foam still there.
 void KitchenCleaning::awaitNextFoam() {
     for (eng::Sprite* foam : {foamA, foamB}) {
-        if (step == kSpraying && flags::hasStage(foam, kFirst)) {
-            awaitGesture(Gesture::dragTo(sprayBottle, sprayPointFor(foam)));
+        if (step == kSpraying && kit::hasStage(foam, kFirst)) {
+            awaitGesture(kit::Gesture::dragTo(sprayBottle, sprayPointFor(foam)));
             return;
         }
         if (step == kWiping && foam->isVisible()) {
-            awaitGesture(Gesture::rub(foam));
+            awaitGesture(kit::Gesture::rub(foam));
             return;
         }
     }
 }
 
 void KitchenCleaning::toolLeaves(eng::Sprite* tool) {
-    tool->runAction(kit::sequence({kit::moveTo(0.45, GetPositionMin(kCleanerGone)), kit::hide(),
+    tool->runAction(kit::sequence({kit::moveTo(0.45, stretched(kCleanerGone)), kit::hide(),
                                    kit::call(this, &KitchenCleaning::HandMoveCall)}));
 }
 
 void KitchenCleaning::toolComes(eng::Sprite* tool) {
-    tool->runAction(kit::sequence({kit::show(), kit::moveTo(0.45, GetPositionMin(kCleanerAt))}));
+    tool->runAction(kit::sequence({kit::show(), kit::moveTo(0.45, stretched(kCleanerAt))}));
 }
 
 // The hand goes from one node to the other and back, a second each way.
-void KitchenCleaning::pointFromTo(const Gesture& gesture, const eng::Node* from,
+void KitchenCleaning::pointFromTo(const kit::Gesture& gesture, const eng::Node* from,
                                   const eng::Node* to) {
     awaitGesture(gesture, hand, {from->getPosition(), to->getPosition(), 1.0});
 }
@@ -352,11 +352,11 @@ Vec2 KitchenCleaning::sprayPointFor(const eng::Sprite* foam) const {
 }
 
 void KitchenCleaning::finish() {
-    CallSound("done.mp3");
-    CallPartical({568 * factorX, 420 * factorY}, "bg_1.plist");
-    CallPartical({568 * factorX, 220 * factorY}, "bg_1.plist");
-    next_button::show(nextButton, factorMin);
-    awaitGesture(Gesture::tap(nextButton));
+    playSound("done.mp3");
+    burst({568 * factorX, 420 * factorY}, "bg_1.plist");
+    burst({568 * factorX, 220 * factorY}, "bg_1.plist");
+    kit::showNextButton(nextButton, factorMin);
+    awaitGesture(kit::Gesture::tap(nextButton));
 }
 
 // --- touch rules -------------------------------------------------------------------
@@ -364,8 +364,8 @@ void KitchenCleaning::finish() {
 void KitchenCleaning::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     touchPoint = layerPointOf(touches);
     if (tapBackButton(touchPoint)) return;
-    if (next_button::hit(nextButton, touchPoint)) {
-        CallSound("next.mp3");
+    if (kit::hitNextButton(nextButton, touchPoint)) {
+        playSound("next.mp3");
         handOff(story::next(StoryStep::AfterKitchen));
         return;
     }
@@ -394,10 +394,10 @@ void KitchenCleaning::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
 void KitchenCleaning::pickPiece() {
     for (std::size_t k = 0; k < kRubbishPieces; ++k) {
         eng::Sprite* piece = rubbish[k];
-        if (!piece->isVisible() || !flags::isReady(piece) ||
+        if (!piece->isVisible() || !kit::isReady(piece) ||
             !piece->getBoundingBox().containsPoint(touchPoint))
             continue;
-        CallSound(kPickUp);
+        playSound(kPickUp);
         rings[k]->setVisible(false);
         savedZ = piece->getLocalZOrder();
         selected = static_cast<int>(k);
@@ -410,12 +410,12 @@ void KitchenCleaning::pickPiece() {
 void KitchenCleaning::pickTool() {
     for (std::size_t k = 0; k < kToolCount; ++k) {
         eng::Sprite* tool = tools[k];
-        if (!tool->isVisible() || !flags::isReady(tool) ||
+        if (!tool->isVisible() || !kit::isReady(tool) ||
             !tool->getBoundingBox().containsPoint(touchPoint))
             continue;
         savedRotation = tool->getRotation();
         tool->setRotation(0);
-        CallSound(kPickUp);
+        playSound(kPickUp);
         selected = static_cast<int>(k);
         dragging.pick(tool);
         outlines[k]->setVisible(true);
@@ -424,14 +424,14 @@ void KitchenCleaning::pickTool() {
 }
 
 bool KitchenCleaning::takeCleaner(eng::Sprite* cleaner, int nextStep) {
-    if (!cleaner->isVisible() || !flags::isReady(cleaner) ||
+    if (!cleaner->isVisible() || !kit::isReady(cleaner) ||
         !cleaner->getBoundingBox().containsPoint(touchPoint))
         return false;
     step = nextStep;
     cleaner->setTag(kSetUp);
-    CallSound(kPickUp);
+    playSound(kPickUp);
     cleaner->runAction(kit::pulse(0.2, factorMin * 0.85f, factorMin));
-    flags::markUsed(cleaner);
+    kit::markUsed(cleaner);
     return true;
 }
 
@@ -465,19 +465,19 @@ void KitchenCleaning::carryPiece(Vec2 p) {
     eng::Sprite* piece = rubbish[k];
     rings[k]->stopAllActions();
     rings[k]->setVisible(false);
-    RandomSound();
+    playPraise();
     --rubbishLeft;
-    TouchEnable(false);
+    setTouchEnabled(false);
     piece->stopAllActions();
     dragging.snapTo(binMouth->getPosition() + Vec2{0, 30 * factorMin});
-    flags::markUsed(piece);
+    kit::markUsed(piece);
     piece->setLocalZOrder(290);
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     piece->runAction(kit::sequence({kit::together({eng::JumpTo::create(0.45, binSlots[k], 30, 1),
                                                    kit::scaleTo(0.45, factorMin * 0.65f)}),
-                                    kit::call([this] { CallSound(kThrow); }),
+                                    kit::call([this] { playSound(kThrow); }),
                                     kit::call(this, &KitchenCleaning::HandMoveCall),
-                                    kit::call([this] { TouchEnable(true); })}));
+                                    kit::call([this] { setTouchEnabled(true); })}));
     selected = kNobody;
 }
 
@@ -492,23 +492,23 @@ void KitchenCleaning::carryTool(Vec2 p) {
     outline->stopAllActions();
     outline->setOpacity(255);
     outline->setColor(eng::Color3B::white());
-    CallPartical(outline->getPosition(), "starSuccess.plist");
-    RandomSound();
+    burst(outline->getPosition(), "starSuccess.plist");
+    playPraise();
     selected = kNobody;
     HandMoveCall();
 }
 
 // The nozzle's box covering an unsprayed stain's centre sprays it.
 void KitchenCleaning::spray(Vec2 p) {
-    if (flags::hasStage(sprayBottle, kSetUp)) {
+    if (kit::hasStage(sprayBottle, kSetUp)) {
         sprayBottle->setPosition(p);
         rubZone->setPosition(p + kNozzle * factorMin);
     }
     const eng::Rect nozzle = rubZone->getBoundingBox();
     for (eng::Sprite* foam : {foamA, foamB}) {
-        if (!flags::hasStage(foam, kFirst) || !foam->getBoundingBox().intersectsRect(nozzle))
+        if (!kit::hasStage(foam, kFirst) || !foam->getBoundingBox().intersectsRect(nozzle))
             continue;
-        TouchEnable(false);
+        setTouchEnabled(false);
         foam->setTag(kSetUp);
         hideHand(hand);
         sprayBottle->stopAllActions();
@@ -516,9 +516,9 @@ void KitchenCleaning::spray(Vec2 p) {
         sprayBottle->setPosition(foam->getPosition() +
                                  (foam == foamA ? kSprayRestA : kSprayRestB) * factorMin);
         sprayBottle->runAction(kit::pulse(0.2, factorMin * 0.9f, factorMin));
-        awaitGesture(Gesture::none());
+        awaitGesture(kit::Gesture::none());
         foam->runAction(kit::sequence({kit::wait(0.35), kit::show(), kit::scaleTo(0.2, factorMin),
-                                       kit::call([this] { TouchEnable(true); }),
+                                       kit::call([this] { setTouchEnabled(true); }),
                                        kit::call(this, &KitchenCleaning::HandMoveCall)}));
         return;
     }
@@ -526,7 +526,7 @@ void KitchenCleaning::spray(Vec2 p) {
 
 // Each move rubs one spot at most: the first under the rubbing box.
 void KitchenCleaning::rub(eng::Sprite* cleaner, Vec2 p) {
-    if (flags::hasStage(cleaner, kSetUp)) {
+    if (kit::hasStage(cleaner, kSetUp)) {
         cleaner->setPosition(p);
         rubZone->setPosition(p);
     }
@@ -565,15 +565,15 @@ void KitchenCleaning::rubAway(eng::Sprite* spot) {
     spot->setOpacity(0);
     spot->setVisible(false);
     HandMoveCall();
-    CallPartical(spot->getPosition() - Vec2{0, 30 * factorMin}, "Completed_Plist.plist");
-    RandomSound();
+    burst(spot->getPosition() - Vec2{0, 30 * factorMin}, "Completed_Plist.plist");
+    playPraise();
 }
 
 void KitchenCleaning::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {
     switch (step) {
         case kRubbish:
             if (selected == kNobody) return;
-            CallSound("award stick_in.mp3");
+            playSound("award stick_in.mp3");
             rings[static_cast<std::size_t>(selected)]->setVisible(true);
             dragging.returnHome();
             rubbish[static_cast<std::size_t>(selected)]->setLocalZOrder(savedZ);
@@ -585,7 +585,7 @@ void KitchenCleaning::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/
             outlines[static_cast<std::size_t>(selected)]->setVisible(false);
             dragging.returnHome();
             selected = kNobody;
-            CallSound(kThrow);
+            playSound(kThrow);
             return;
         case kDusting:
         case kWiping:

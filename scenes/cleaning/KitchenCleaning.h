@@ -17,7 +17,7 @@ class Touch;
 // bin, tools onto the stand, dust rubbed away with a cloth, two stains
 // sprayed with foam and the foam wiped off; the next button leads to the
 // drawing phone.
-class KitchenCleaning : public SceneKit {
+class KitchenCleaning : public kit::SceneKit {
 public:
     static KitchenCleaning* create();
     static eng::Scene* createScene();
@@ -85,8 +85,8 @@ public:
     eng::Sprite* binMouth = nullptr;
     eng::Sprite* hand = nullptr;
     eng::Sprite* towel = nullptr;
-    RubLoop rubSound{"Mask.mp3"};
-    DragAndDrop dragging;
+    kit::RubLoop rubSound{"Mask.mp3"};
+    kit::DragAndDrop dragging;
 
     // Where the finger is when the nozzle's box is centred on `foam`.
     eng::Vec2 sprayPointFor(const eng::Sprite* foam) const;
@@ -108,7 +108,7 @@ private:
     void awaitNextFoam();
     void toolLeaves(eng::Sprite* tool);
     void toolComes(eng::Sprite* tool);
-    void pointFromTo(const Gesture& gesture, const eng::Node* from, const eng::Node* to);
+    void pointFromTo(const kit::Gesture& gesture, const eng::Node* from, const eng::Node* to);
     void finish();
     // --- touch rules -------------------------------------------------------------
     void pickPiece();

@@ -7,6 +7,8 @@
 #include "scenes/common/SceneKit.h"
 #include "scenes/common/SpriteFlags.h"
 
+namespace kit {
+
 using eng::Vec2;
 
 namespace {
@@ -38,14 +40,14 @@ eng::Action* jumpTo(double seconds, Vec2 to, float height) {
 }  // namespace
 
 eng::Sprite* CuttingBoard::addPlate() {
-    plate = SceneKit::addSprite(&scene_, "VegitableCutting_plate.png",
-                                scene_.GetPositionMin_1({140, 545}), scene_.factorMin);
+    plate = SceneKit::addSprite(&scene_, "VegitableCutting_plate.png", scene_.centred({140, 545}),
+                                scene_.factorMin);
     return plate;
 }
 
 void CuttingBoard::addBoard() {
-    board = SceneKit::addSprite(&scene_, "VegitableCutting_stand.png",
-                                scene_.GetPositionMin_1({375, 310}), scene_.factorMin);
+    board = SceneKit::addSprite(&scene_, "VegitableCutting_stand.png", scene_.centred({375, 310}),
+                                scene_.factorMin);
     // Tomato pictures until the first food is chosen, in the same frame.
     vegLeft = SceneKit::addSprite(board, "VegitableCutting_Tomato_Full_1.png", kFoodEntry);
     knife = SceneKit::addSprite(board, "VegitableCutting_Kanife1.png", kKnifeRest);
@@ -127,11 +129,11 @@ void CuttingBoard::hideHand() {
 bool CuttingBoard::touch(Vec2 boardPoint) {
     const int step = *story_.step;
     if (step == kAwaitKnife && knife->getBoundingBox().containsPoint(boardPoint)) {
-        if (flags::hasStage(knife, kKnifeResting)) {
+        if (kit::hasStage(knife, kKnifeResting)) {
             liftKnife();
             return true;
         }
-        if (flags::hasStage(knife, kKnifeLifted)) {
+        if (kit::hasStage(knife, kKnifeLifted)) {
             cut();
             return true;
         }
@@ -139,7 +141,7 @@ bool CuttingBoard::touch(Vec2 boardPoint) {
     }
     const bool onHalves = vegLeft->getBoundingBox().containsPoint(boardPoint) ||
                           vegRight->getBoundingBox().containsPoint(boardPoint);
-    if (step == kAwaitHalves && onHalves && flags::hasStage(vegLeft, kHalvesCut)) {
+    if (step == kAwaitHalves && onHalves && kit::hasStage(vegLeft, kHalvesCut)) {
         sendHalves();
         return true;
     }
@@ -147,9 +149,9 @@ bool CuttingBoard::touch(Vec2 boardPoint) {
 }
 
 void CuttingBoard::liftKnife() {
-    scene_.TouchEnable(false);
+    scene_.setTouchEnabled(false);
     scene_.awaitGesture(Gesture::none());
-    scene_.CallSound(kToolSound);
+    scene_.playSound(kToolSound);
     hideHand();
     vegLeft->setLocalZOrder(1);
     knife->setLocalZOrder(1);
@@ -158,34 +160,34 @@ void CuttingBoard::liftKnife() {
     knife->setRotation(0);
     knife->runAction(kit::sequence({jumpTo(0.5, {kFoodAt.x, story_.liftHeight}, 100),
                                     kit::wait(0.15), kit::call(story_.stepDriver),
-                                    kit::call([this] { scene_.TouchEnable(true); })}));
+                                    kit::call([this] { scene_.setTouchEnabled(true); })}));
 }
 
 void CuttingBoard::cut() {
-    scene_.TouchEnable(false);
+    scene_.setTouchEnabled(false);
     scene_.awaitGesture(Gesture::none());
     vegLeft->setTag(kHalvesCut);
     *story_.step = kAwaitHalves;
     hideHand();
-    scene_.CallSound(kToolSound);
+    scene_.playSound(kToolSound);
     knife->setTag(kKnifeCut);
     vegRight->runAction(kit::sequence({kit::wait(0.6), kit::moveTo(0.3, kRightHalfApart)}));
     knife->runAction(kit::sequence(
         {kit::moveTo(0.5, {kFoodAt.x, kKnifeStrokeY}),
-         kit::call([this] { scene_.CallSound("button_click.mp3"); }),
+         kit::call([this] { scene_.playSound("button_click.mp3"); }),
          kit::together({jumpTo(0.5, kKnifeRest, 200), eng::RotateBy::create(0.5, -30)}),
-         kit::call(story_.stepDriver), kit::call([this] { scene_.TouchEnable(true); })}));
+         kit::call(story_.stepDriver), kit::call([this] { scene_.setTouchEnabled(true); })}));
 }
 
 void CuttingBoard::sendHalves() {
-    scene_.TouchEnable(false);
+    scene_.setTouchEnabled(false);
     scene_.awaitGesture(Gesture::none());
-    scene_.CallSound(kToolSound);
+    scene_.playSound(kToolSound);
     hideHand();
     vegLeft->setTag(kHalvesSent);
     vegLeft->runAction(kit::sequence({jumpTo(0.45, kHalvesToPlate, 450), kit::hide()}));
     vegRight->runAction(kit::sequence({jumpTo(0.45, kHalvesToPlate, 450), kit::hide(),
-                                       kit::call([this] { scene_.TouchEnable(true); })}));
+                                       kit::call([this] { scene_.setTouchEnabled(true); })}));
 
     const Food* food = nextFood();
     if (!food) return;
@@ -200,24 +202,25 @@ void CuttingBoard::sendHalves() {
 
 void CuttingBoard::tipPlate(float overY, double hold, std::function<void()> gone) {
     plate->setLocalZOrder(5);  // over the board, which it crosses
-    std::vector<eng::Action*> tip{kit::moveTo(0.35, scene_.GetPositionMin_1({200, overY})),
+    std::vector<eng::Action*> tip{kit::moveTo(0.35, scene_.centred({200, overY})),
                                   eng::RotateBy::create(0.35, 30),
                                   kit::wait(hold),
                                   eng::RotateBy::create(0.35, -30),
-                                  kit::moveTo(0.35, scene_.GetPositionMin_1({870, overY + 5})),
+                                  kit::moveTo(0.35, scene_.centred({870, overY + 5})),
                                   kit::hide()};
     if (gone) tip.push_back(kit::call(std::move(gone)));
     plate->runAction(kit::sequence(tip));
 }
 
 void CuttingBoard::clearAway() {
-    board->runAction(
-        kit::sequence({kit::moveTo(0.65, scene_.GetPositionMin_1({-500, 310})), kit::hide(),
-                       eng::FadeOut::create(0.01),
-                       kit::moveTo(0.01, scene_.GetPositionMin_1({375, 310})), kit::show()}));
+    board->runAction(kit::sequence({kit::moveTo(0.65, scene_.centred({-500, 310})), kit::hide(),
+                                    eng::FadeOut::create(0.01),
+                                    kit::moveTo(0.01, scene_.centred({375, 310})), kit::show()}));
     for (eng::Sprite* sprite : {knife, vegLeft, vegRight}) sprite->setVisible(false);
     for (const Food& food : foods) {
         food.firstPiece->setVisible(true);
         food.secondPiece->setVisible(true);
     }
 }
+
+}  // namespace kit

@@ -6,6 +6,8 @@
 #include "engine/base/Types.h"
 #include "engine/nodes/Sprite.h"
 
+namespace kit {
+
 class SceneKit;
 
 // The cutting board of the two cooking scenes: a plate, the board with the
@@ -89,3 +91,5 @@ private:
     SceneKit& scene_;
     Story story_;
 };
+
+}  // namespace kit

@@ -5,6 +5,8 @@
 
 #include "engine/actions/Intervals.h"
 
+namespace kit {
+
 eng::Rect screenBox(const eng::Node& node) {
     const eng::Size size = node.getContentSize();
     const eng::Vec2 corners[4] = {node.convertToWorldSpace({0, 0}),
@@ -53,12 +55,9 @@ void DragAndDrop::drop() {
     probe_.reset();
 }
 
-void DragAndDrop::returnHome(double seconds) {
-    if (piece_) {
-        if (seconds > 0)
-            piece_->runAction(eng::MoveTo::create(seconds, home_));
-        else
-            piece_->setPosition(home_);
-    }
+void DragAndDrop::returnHome() {
+    if (piece_) piece_->setPosition(home_);
     drop();
 }
+
+}  // namespace kit

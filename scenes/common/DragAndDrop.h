@@ -7,6 +7,8 @@
 #include "engine/base/Types.h"
 #include "engine/nodes/Node.h"
 
+namespace kit {
+
 // One finger carrying one piece: pick it on touch-began, let it follow on
 // touch-moved until its probe (an invisible box that travels with it, or the
 // piece itself) meets a target, then snap it there or, when the finger lifts
@@ -35,8 +37,8 @@ public:
     void snapTo(eng::Vec2 point);
     // Ends the carry with the piece where it is.
     void drop();
-    // Ends the carry with the piece back home, at once or gliding.
-    void returnHome(double seconds = 0);
+    // Ends the carry with the piece back home at once.
+    void returnHome();
 
 private:
     eng::RefPtr<eng::Node> piece_;
@@ -46,3 +48,5 @@ private:
 
 // A node's box in window coordinates.
 eng::Rect screenBox(const eng::Node& node);
+
+}  // namespace kit

@@ -7,6 +7,8 @@
 #include "engine/base/Types.h"
 #include "engine/nodes/Node.h"
 
+namespace kit {
+
 // What the story waits for the child to do next. A scene's step driver
 // publishes it where it moves the story on (SceneKit::awaitGesture), and both
 // the pointing hand and the autoplay player read it from there, so the hint
@@ -40,3 +42,5 @@ struct Gesture {
     static Gesture circle(eng::Node* zone) { return {Kind::Circle, zone, nullptr, std::nullopt}; }
     static Gesture aim() { return {Kind::Aim, nullptr, nullptr, std::nullopt}; }
 };
+
+}  // namespace kit

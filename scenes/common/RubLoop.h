@@ -5,6 +5,8 @@
 
 #include "scenes/common/SceneKit.h"
 
+namespace kit {
+
 // The endless scrubbing sound of one rubbing stroke: started on the first
 // counted move, stopped by its own id when the spot is gone or the finger
 // lifts, so it never plays twice at once and never cuts another sound. A
@@ -32,3 +34,5 @@ private:
     unsigned id_ = 0;
     bool started_ = false;
 };
+
+}  // namespace kit

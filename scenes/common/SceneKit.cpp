@@ -1,8 +1,8 @@
 #include "scenes/common/SceneKit.h"
 
+#include <algorithm>
 #include <array>
 
-#include <algorithm>
 #include "app/InterfaceJNI.h"
 #include "app/SceneManager.h"
 #include "engine/actions/Compound.h"
@@ -21,6 +21,9 @@ using eng::Vec2;
 namespace {
 constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 1136;
+// centred() shifts the canvas right by half the design width for each unit
+// the window stretches wider than it scales.
+constexpr float kCentringOffset = kDesignWidth / 2;
 
 // The praise voices in the order the rotation plays them.
 constexpr std::array<const char*, 24> kPraiseVoices = {"awesome.mp3",
@@ -48,6 +51,8 @@ constexpr std::array<const char*, 24> kPraiseVoices = {"awesome.mp3",
                                                        "Dressup Awsome1.mp3",
                                                        "woderful.mp3"};
 }  // namespace
+
+namespace kit {
 
 SceneKit::SceneKit() : winSize(Director::instance().getWinSize()) {}
 
@@ -88,32 +93,32 @@ void SceneKit::onExit() {
     eng::Layer::onExit();
 }
 
-Vec2 SceneKit::GetPositionMin(Vec2 point) const {
+Vec2 SceneKit::stretched(Vec2 point) const {
     return {point.x * factorX, point.y * factorY};
 }
 
-Vec2 SceneKit::GetPositionMin_1(Vec2 point) const {
-    const float offset = factorX > factorMin ? (factorX - factorMin) * style.offsetK : 0.0f;
+Vec2 SceneKit::centred(Vec2 point) const {
+    const float offset = factorX > factorMin ? (factorX - factorMin) * kCentringOffset : 0.0f;
     return {point.x * factorMin + offset, point.y * factorMin};
 }
 
 // --- sound ---------------------------------------------------------------------
 
-void SceneKit::CallSound(const std::string& file) {
+void SceneKit::playSound(const std::string& file) {
     Director::instance().audio().playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-void SceneKit::RandomSound() {
+void SceneKit::playPraise() {
     eng::SettingsStore& settings = Director::instance().settings();
     if (settings.getInteger("loadSound") == 1) {
         settings.setInteger("loadSound", 0);
-        CallSound("particle.mp3");
+        playSound("particle.mp3");
         return;
     }
     settings.setInteger("loadSound", 1);
     const int n = settings.getInteger("RandomSound");
     if (n < 0 || n >= static_cast<int>(kPraiseVoices.size())) return;
-    CallSound(kPraiseVoices[static_cast<std::size_t>(n)]);
+    playSound(kPraiseVoices[static_cast<std::size_t>(n)]);
     settings.setInteger("RandomSound", (n + 1) % static_cast<int>(kPraiseVoices.size()));
 }
 
@@ -142,11 +147,11 @@ void SceneKit::stopAllSounds() {
 
 // --- particles -----------------------------------------------------------------
 
-void SceneKit::CallPartical(Vec2 point, const std::string& file) {
+void SceneKit::burst(Vec2 point, const std::string& file) {
     lastParticle = burst(this, point, file, style.particle);
 }
 
-void SceneKit::CallParticalSmock(Vec2 point, const std::string& file) {
+void SceneKit::smoke(Vec2 point, const std::string& file) {
     if (style.smokeParent) lastParticle = burst(style.smokeParent, point, file, style.smoke);
 }
 
@@ -169,7 +174,7 @@ eng::ParticleSystem* SceneKit::burst(eng::Node* parent, Vec2 point, const std::s
 
 // --- touches -------------------------------------------------------------------
 
-void SceneKit::TouchEnable(bool enabled) {
+void SceneKit::setTouchEnabled(bool enabled) {
     if (touchListener) touchListener->setEnabled(enabled);
 }
 
@@ -191,7 +196,7 @@ bool SceneKit::tapBackButton(Vec2 layerPoint) {
 }
 
 void SceneKit::goBack() {
-    CallSound("MenuOpen.mp3");
+    playSound("MenuOpen.mp3");
     SceneManager::OnGoBack();
 }
 
@@ -252,12 +257,14 @@ eng::Sprite* SceneKit::addFullScreen(const std::string& file, int zOrder) {
 }
 
 eng::Sprite* SceneKit::addBannerPlaceholder() {
-    eng::Sprite* banner = addSprite(this, "BannerAds.png", GetPositionMin({320, 1086}), 1, 100);
+    eng::Sprite* banner = addSprite(this, "BannerAds.png", stretched({320, 1086}), 1, 100);
     if (banner) banner->setScale(factorX, factorY);
     return banner;
 }
 
 eng::Sprite* SceneKit::addBackButton(Vec2 designPoint, int zOrder) {
-    backButton = addSprite(this, "bt_EXT.png", GetPositionMin(designPoint), factorMin, zOrder);
+    backButton = addSprite(this, "bt_EXT.png", stretched(designPoint), factorMin, zOrder);
     return backButton;
 }
+
+}  // namespace kit

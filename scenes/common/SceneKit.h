@@ -1,5 +1,26 @@
 #pragma once
 
+// The scene kit: what every scene layer is built on, in one namespace and
+// one vocabulary (the kit's actions, the next button and the sprite latches
+// live beside it in `kit`). The scene classes keep the names the story's
+// interface gives them, and so do a few of their methods; this is what
+// those inherited names mean:
+//   Eat_FoodScreen         the food maker (five dishes picked by Level_Index)
+//   Eat_FoodScreenBaby     the baby's table (six dishes picked by Food_Index)
+//   Fruit_TapingGame       the fruit tapping game; Drawing_Screen the drawing phone
+//   HandMoveCall           a scene's step driver: shows the hand, publishes the
+//                          next gesture and moves the story on
+//   Load_data              match the shadow's stage set-up
+//   CallNext_Task, Call_FirstTime, Call_*Completed
+//                          a dish's end: its hand-off through the story table
+//   factorX, factorY, factorMin
+//                          the window's scale of the 640x1136 design canvas on
+//                          each axis, and the smaller of the two
+// The kit's own names, with the older ones they replace:
+//   stretched (GetPositionMin), centred (GetPositionMin_1), playSound
+//   (CallSound), playPraise (RandomSound), burst (CallPartical), smoke
+//   (CallParticalSmock), setTouchEnabled (TouchEnable).
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +36,8 @@ namespace eng {
 class ParticleSystem;
 class Touch;
 }  // namespace eng
+
+namespace kit {
 
 // How a scene's particle bursts are made: z-order under their parent, scale
 // (factorMin or 1) and the seconds before the burst is taken away. Written
@@ -70,18 +93,17 @@ public:
     float factorY = 1;
     float factorMin = 1;
     // Stretches a design point to the window on each axis.
-    eng::Vec2 GetPositionMin(eng::Vec2 point) const;
+    eng::Vec2 stretched(eng::Vec2 point) const;
     // Scales a design point uniformly and centres the canvas horizontally on a
     // window relatively wider than the design (offset (factorX - factorMin) * K).
-    eng::Vec2 GetPositionMin_1(eng::Vec2 point) const;
-    eng::Vec2 GetPositionMinAllSet(eng::Vec2 point) const { return GetPositionMin_1(point); }
+    eng::Vec2 centred(eng::Vec2 point) const;
 
     // --- sound -----------------------------------------------------------------
     // Plays an effect once at pitch 1, pan 0, gain 1; the sound switch works
     // through the effects volume, not here.
-    void CallSound(const std::string& file);
+    void playSound(const std::string& file);
     // Alternates the particle sound with the next of the 24 praise voices.
-    void RandomSound();
+    void playPraise();
     // Starts an endless effect; it stops by stopLoop or when the scene
     // leaves the screen (hand-off, back, pop), whichever comes first.
     unsigned playLoop(const std::string& file);
@@ -92,13 +114,13 @@ public:
     const std::vector<unsigned>& runningLoops() const { return loops_; }
 
     // --- particles ---------------------------------------------------------------
-    void CallPartical(eng::Vec2 point, const std::string& file);
-    void CallParticalSmock(eng::Vec2 point, const std::string& file);
+    void burst(eng::Vec2 point, const std::string& file);
+    void smoke(eng::Vec2 point, const std::string& file);
     // The newest burst; null again once that burst has taken itself away.
     eng::ParticleSystem* lastParticle = nullptr;
 
     // --- touches -------------------------------------------------------------------
-    void TouchEnable(bool enabled);
+    void setTouchEnabled(bool enabled);
     bool touchEnabled() const;
     eng::TouchesListener* touchListener = nullptr;
     // The back button (null in scenes without one).
@@ -133,9 +155,8 @@ protected:
 
     enum class Banner { Show, Hide };
     struct Style {
-        float offsetK = 320;               // K of GetPositionMin_1
-        BurstStyle particle;               // CallPartical, on the layer
-        BurstStyle smoke{50, false, 1.5};  // CallParticalSmock, on smokeParent
+        BurstStyle particle;               // burst(point, file), on the layer
+        BurstStyle smoke{50, false, 1.5};  // smoke(point, file), on smokeParent
         eng::Node* smokeParent = nullptr;
         Banner banner = Banner::Show;     // the host call that ends creation
         std::function<void()> onBackKey;  // unset: ask the host to go back
@@ -151,7 +172,7 @@ protected:
     eng::Vec2 layerPointOf(const std::vector<eng::Touch*>& touches) const;
     // A touch that began on the visible back button plays "MenuOpen.mp3" and
     // asks the host to go back; true when it did.
-    bool tapBackButton(eng::Vec2 layerPoint);
+    [[nodiscard]] bool tapBackButton(eng::Vec2 layerPoint);
 
     // --- building blocks ---------------------------------------------------------
     // A full-window picture: window centre, scale factorX by factorY.
@@ -174,3 +195,5 @@ private:
     bool handedOff_ = false;
     std::vector<unsigned> loops_;
 };
+
+}  // namespace kit

@@ -8,6 +8,8 @@
 #include "engine/nodes/Scene.h"
 #include "scenes/common/StandInScene.h"
 
+namespace kit {
+
 std::string readableTypeName(const std::type_info& type) {
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> name(
@@ -21,3 +23,5 @@ std::string sceneLayerName(const eng::Scene* scene) {
     if (const auto* standIn = dynamic_cast<const StandIn*>(layer)) return standIn->sceneName();
     return readableTypeName(typeid(*layer));
 }
+
+}  // namespace kit

@@ -6,6 +6,8 @@
 #include "scenes/common/KitActions.h"
 #include "scenes/common/SceneKit.h"
 
+namespace kit {
+
 Vessel addVessel(SceneKit& scene, const VesselLayers& layers, float scale) {
     Vessel vessel;
     vessel.back = SceneKit::addSprite(&scene, layers.back, {}, scale);
@@ -20,9 +22,9 @@ Vessel addVessel(SceneKit& scene, const VesselLayers& layers, float scale) {
 Vessel bringVessel(SceneKit& scene, const VesselLayers& layers, float scale, float y,
                    std::function<void()> arrived) {
     const Vessel vessel = addVessel(scene, layers, scale);
-    vessel.back->setPosition(scene.GetPositionMin_1({-200, y}));
-    vessel.back->runAction(kit::sequence(
-        {kit::moveTo(0.35, scene.GetPositionMin_1({120, y})), kit::call(std::move(arrived))}));
+    vessel.back->setPosition(scene.centred({-200, y}));
+    vessel.back->runAction(
+        kit::sequence({kit::moveTo(0.35, scene.centred({120, y})), kit::call(std::move(arrived))}));
     return vessel;
 }
 
@@ -35,7 +37,7 @@ void runPour(SceneKit& scene, const Pour& pour) {
     constexpr double kTipped = kMove + kTip;
     pour.container->runAction(kit::sequence(
         {kit::moveTo(kMove, pour.tipAt), eng::RotateBy::create(kTip, pour.tipDegrees),
-         kit::call([&scene] { scene.CallSound("add_water.mp3"); }), kit::wait(kHold),
+         kit::call([&scene] { scene.playSound("add_water.mp3"); }), kit::wait(kHold),
          eng::RotateBy::create(0.2, -pour.tipDegrees), kit::moveTo(0.35, pour.home)}));
     pour.containerLiquid->runAction(kit::sequence(
         {kit::wait(kTipped), kit::show(), eng::ScaleTo::create(kHold, 0.6f, 0), kit::hide()}));
@@ -50,3 +52,5 @@ void animateStream(eng::Node* stream, const char* frame1, const char* frame2, co
     stream->runAction(
         eng::RepeatForever::create(eng::Animate::create({frame1, frame2, frame3}, 0.15)));
 }
+
+}  // namespace kit

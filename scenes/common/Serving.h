@@ -5,6 +5,8 @@
 #include "engine/base/Types.h"
 #include "engine/nodes/Sprite.h"
 
+namespace kit {
+
 class SceneKit;
 
 // A dish served from a pot or a jar: the vessel in three layers (back, the
@@ -50,3 +52,5 @@ void runPour(SceneKit& scene, const Pour& pour);
 
 // The stream's endless frames; it is only seen while shown during the pour.
 void animateStream(eng::Node* stream, const char* frame1, const char* frame2, const char* frame3);
+
+}  // namespace kit

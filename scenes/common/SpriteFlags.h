@@ -7,7 +7,7 @@
 // The scenes keep small latches in their sprites: opacity 255 means ready,
 // 254 means already used (the difference cannot be seen), and a tag names a
 // sprite's stage.
-namespace flags {
+namespace kit {
 
 constexpr std::uint8_t kReady = 255;
 constexpr std::uint8_t kUsed = 254;
@@ -25,4 +25,4 @@ inline bool hasStage(const eng::Node* node, int stage) {
     return node && node->getTag() == stage;
 }
 
-}  // namespace flags
+}  // namespace kit

@@ -2,6 +2,8 @@
 
 #include "engine/text/Label.h"
 
+namespace kit {
+
 StandIn* StandIn::create(const std::string& sceneName) {
     return createLayer<StandIn>(sceneName);
 }
@@ -22,7 +24,7 @@ bool StandIn::init(const std::string& sceneName) {
 bool StandIn::build() {
     if (eng::Label* title =
             eng::Label::create(sceneName_, "LilitaOne-Regular.ttf", 48 * factorMin)) {
-        title->setPosition(GetPositionMin({320, 568}));
+        title->setPosition(stretched({320, 568}));
         addChild(title, 1);
     }
     addBackButton({65, 981}, 1000);
@@ -30,5 +32,7 @@ bool StandIn::build() {
 }
 
 void StandIn::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
-    tapBackButton(layerPointOf(touches));
+    if (tapBackButton(layerPointOf(touches))) return;
 }
+
+}  // namespace kit

@@ -5,6 +5,8 @@
 
 #include "scenes/common/SceneKit.h"
 
+namespace kit {
+
 // Takes the place of a scene that is not written yet: shows the scene's name
 // and behaves like a play scene (banner call, back button, back key), so the
 // story's switches can be followed and traced under the real scene's name.
@@ -25,3 +27,5 @@ protected:
 private:
     std::string sceneName_;
 };
+
+}  // namespace kit

@@ -64,7 +64,7 @@ bool Eat_FoodScreen::build() {
 // --- step driver -------------------------------------------------------------------
 
 void Eat_FoodScreen::HandMoveCall() {
-    TouchEnable(true);
+    setTouchEnabled(true);
     switch (step) {
         case kBurgerTiles:
             burgerPanel->setTag(kPanelReady);
@@ -82,28 +82,28 @@ void Eat_FoodScreen::HandMoveCall() {
             pizzaKnife->setLocalZOrder(2);
             for (eng::Sprite* topping : pizzaToppings) topping->setLocalZOrder(1);
             pointAt(pizzaStand, {0, -270 * factorMin}, 75, 0.35);
-            awaitGesture(Gesture::tap(pizzaKnife));
+            awaitGesture(kit::Gesture::tap(pizzaKnife));
             return;
         case kHotdogSausage:
         case kHotdogToBun:
             pointAt(smallPlate, {}, 35, 0.35);
-            awaitGesture(Gesture::tap(smallPlate));
+            awaitGesture(kit::Gesture::tap(smallPlate));
             return;
         case kHotdogChopper:
             pointAt(cookTool, {}, 35, 0.35);
-            awaitGesture(Gesture::tap(cookTool));
+            awaitGesture(kit::Gesture::tap(cookTool));
             return;
         case kToastWaiting:
             pointAt(toaster, {}, 75, 0.35);
-            awaitGesture(Gesture::tap(toaster));
+            awaitGesture(kit::Gesture::tap(toaster));
             return;
         case kOmeletteEgg:
             pointAt(smallPlate, {30 * factorMin, 0}, 35, 0.35);
-            awaitGesture(Gesture::tap(smallPlate));
+            awaitGesture(kit::Gesture::tap(smallPlate));
             return;
         case kOmeletteSpatula:
             pointAt(cookTool, {30 * factorMin, 0}, 35, 0.35);
-            awaitGesture(Gesture::tap(cookTool));
+            awaitGesture(kit::Gesture::tap(cookTool));
             return;
         default:
             return;
@@ -139,8 +139,8 @@ void Eat_FoodScreen::Call_FirstTime() {
 
 void Eat_FoodScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     touchPoint = layerPointOf(touches);
-    // The back button does not swallow the touch: the step still sees it.
-    tapBackButton(touchPoint);
+    // A child leaving by the back button starts nothing else on the way out.
+    if (tapBackButton(touchPoint)) return;
     switch (step) {
         case kBurgerTiles:
         case kBurgerDone:
@@ -181,7 +181,7 @@ Vec2 Eat_FoodScreen::pointIn(const eng::Node* node) const {
 // --- the ingredient panel ----------------------------------------------------------
 
 eng::Sprite* Eat_FoodScreen::addPanel(Vec2 designAt, float scale, Tiles& tiles) {
-    eng::Sprite* panel = addSprite(this, kPanel, GetPositionMin_1(designAt), factorMin * scale);
+    eng::Sprite* panel = addSprite(this, kPanel, centred(designAt), factorMin * scale);
     panel->setTag(kPanelSliding);
     for (std::size_t i = 0; i < kTiles; ++i) {
         tiles[i] = addSprite(panel, kFreshTile, kTileSpots[i]);
@@ -191,9 +191,8 @@ eng::Sprite* Eat_FoodScreen::addPanel(Vec2 designAt, float scale, Tiles& tiles) 
 }
 
 void Eat_FoodScreen::slidePanelIn(eng::Sprite* panel, Vec2 designAt) {
-    panel->runAction(
-        kit::sequence({kit::show(), kit::moveTo(kPanelSlide, GetPositionMin_1(designAt)),
-                       kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
+    panel->runAction(kit::sequence({kit::show(), kit::moveTo(kPanelSlide, centred(designAt)),
+                                    kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
 }
 
 int Eat_FoodScreen::tappedTile(const eng::Sprite* panel, const Tiles& tiles) const {
@@ -209,10 +208,10 @@ int Eat_FoodScreen::tappedTile(const eng::Sprite* panel, const Tiles& tiles) con
 
 void Eat_FoodScreen::pickTile(eng::Sprite* tile) {
     hideTheHand();
-    TouchEnable(false);
-    awaitGesture(Gesture::none());
+    setTouchEnabled(false);
+    awaitGesture(kit::Gesture::none());
     tile->setTexture(kUsedTile);
-    CallSound("10 - tools selcet.mp3");
+    playSound("10 - tools selcet.mp3");
     tile->setTag(kTileUsed);
 }
 
@@ -222,15 +221,15 @@ void Eat_FoodScreen::dropOnto(eng::Sprite* ingredient, Vec2 place, std::function
     ingredient->runAction(
         kit::sequence({kit::show(), kit::moveTo(kFall, place),
                        kit::moveTo(kBounceTime, {place.x, place.y + kBounce}),
-                       kit::call([this] { CallSound("button_click.mp3"); }),
+                       kit::call([this] { playSound("button_click.mp3"); }),
                        kit::moveTo(kBounceTime, place), kit::call(std::move(landed))}));
 }
 
 void Eat_FoodScreen::awaitFreshTile(const Tiles& tiles) {
     for (eng::Sprite* tile : tiles) {
         if (tile->getTag() != kTileFresh) continue;
-        awaitGesture(Gesture::tap(tile));
+        awaitGesture(kit::Gesture::tap(tile));
         return;
     }
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
 }

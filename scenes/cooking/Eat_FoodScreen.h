@@ -19,7 +19,7 @@ class Touch;
 // (1 burger, 2 pizza, 3 hot dog, 4 toast, 5 omelette; anything else leaves
 // an empty kitchen where only back works). The frame lives in
 // Eat_FoodScreen.cpp; each dish reads top to bottom in its own source.
-class Eat_FoodScreen : public SceneKit {
+class Eat_FoodScreen : public kit::SceneKit {
 public:
     static Eat_FoodScreen* create();
     static eng::Scene* createScene();

@@ -57,7 +57,7 @@ void Eat_FoodScreen::Call_Burger() {
             {kit::wait(icon.pulseAfter), kit::pulse(0.15, icon.scale * 0.9f, icon.scale)}));
     }
 
-    burgerPlate = addSprite(this, "BurgerMakerScreen_plate.png", GetPositionMin(kPlateAt),
+    burgerPlate = addSprite(this, "BurgerMakerScreen_plate.png", stretched(kPlateAt),
                             factorMin * kPlateScale);
     burgerStack = addSprite(burgerPlate, "BurgerMakerScreen_Burger_part_4.png", kBunOnPlate);
     burgerPart2 = addSprite(burgerStack, "BurgerMakerScreen_Burger_part_2.png", kLettuce, 0.965f);
@@ -80,7 +80,7 @@ void Eat_FoodScreen::touchBurger() {
         for (const eng::Sprite* layer :
              {burgerPart2, burgerPart3, burgerPart5, burgerPart7, burgerPart8})
             onBurger = onBurger || layer->getBoundingBox().containsPoint(inStack);
-        if (onBurger) CallSound("eat 2.mp3");
+        if (onBurger) playSound("eat 2.mp3");
         return;
     }
     const int tile = tappedTile(burgerPanel, burgerTiles);
@@ -92,7 +92,7 @@ void Eat_FoodScreen::touchBurger() {
 }
 
 void Eat_FoodScreen::Call_BurgerCompleted() {
-    TouchEnable(true);
+    setTouchEnabled(true);
     const bool allOn = burgerStack->isVisible() && burgerPart2->isVisible() &&
                        burgerPart3->isVisible() && burgerPart5->isVisible() &&
                        burgerPart7->isVisible();
@@ -102,7 +102,7 @@ void Eat_FoodScreen::Call_BurgerCompleted() {
         return;
     }
     step = kBurgerDone;
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     burgerPanel->setVisible(false);
     dropOnto(burgerPart8, kTopBun, [] {});
     runAction(kit::after(kTopBunToBaby, [this] { CallNext_Task(); }));

@@ -42,19 +42,19 @@ constexpr double kBunToOmelette = 1.5;
 
 void Eat_FoodScreen::Call_HotDog() {
     step = kHotdogSausage;
-    smallPlate = addSprite(this, "HotdogScreen_plate_1.png", GetPositionMin_1(kPlateWaits),
-                           factorMin * kPlateScale);
+    smallPlate =
+        addSprite(this, "HotdogScreen_plate_1.png", centred(kPlateWaits), factorMin * kPlateScale);
     smallPlate->setTag(kSausageOnPlate);
     smallPlate->setVisible(false);
     plateFood = addSprite(smallPlate, kSausage, kSausageSpot, 0.95f);
-    cookTool = addSprite(this, kChopper, GetPositionMin_1(kToolWaits), factorMin * kToolScale);
+    cookTool = addSprite(this, kChopper, centred(kToolWaits), factorMin * kToolScale);
     cookTool->setTag(kToolWaiting);
     cookTool->setVisible(false);
     addStove(kSausage, kPanSpot, kSausageInPanScale);
 
-    smallPlate->runAction(kit::sequence(
-        {kit::wait(0.2), kit::show(), kit::moveTo(0.65, GetPositionMin_1(kPlateAt))}));
-    stove->runAction(kit::sequence({kit::wait(0.2), kit::moveTo(0.65, GetPositionMin_1(kStoveAt)),
+    smallPlate->runAction(
+        kit::sequence({kit::wait(0.2), kit::show(), kit::moveTo(0.65, centred(kPlateAt))}));
+    stove->runAction(kit::sequence({kit::wait(0.2), kit::moveTo(0.65, centred(kStoveAt)),
                                     kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
 }
 
@@ -64,12 +64,12 @@ void Eat_FoodScreen::touchHotDog() {
         // Into the pan; the display starts counting.
         Call_TempChaneg();
         hideTheHand();
-        awaitGesture(Gesture::none());
+        awaitGesture(kit::Gesture::none());
         smallPlate->setTag(kSausageInPan);
-        CallSound(kPickSound);
+        playSound(kPickSound);
         plateFood->runAction(kit::sequence({eng::JumpBy::create(0.35, {278, 135}, 100, 1),
                                             kit::hide(), kit::moveTo(0.01, kSausageSpot),
-                                            kit::call([this] { CallSound("button_click.mp3"); })}));
+                                            kit::call([this] { playSound("button_click.mp3"); })}));
         panFood->runAction(kit::sequence({kit::wait(0.35), kit::show()}));
         return;
     }
@@ -78,15 +78,14 @@ void Eat_FoodScreen::touchHotDog() {
         cookTool->setTag(kToolTapped);
         cookTool->setLocalZOrder(5);
         hideTheHand();
-        awaitGesture(Gesture::none());
-        CallSound(kPickSound);
-        cookTool->runAction(
-            kit::sequence({kit::moveTo(0.5, GetPositionMin_1(kOverPan)), toolTipDown(),
-                           kit::showPicture(kChopperWithSausage, 0.01), toolTipUp(),
-                           kit::moveTo(0.5, GetPositionMin_1(kOverPlate)), toolTipDown(),
-                           kit::showPicture(kChopper, 0.01), toolTipUp(),
-                           kit::moveTo(0.5, GetPositionMin_1(kToolGoneTo)), kit::hide(),
-                           kit::call(this, &Eat_FoodScreen::Call_HotDogCompleted)}));
+        awaitGesture(kit::Gesture::none());
+        playSound(kPickSound);
+        cookTool->runAction(kit::sequence(
+            {kit::moveTo(0.5, centred(kOverPan)), toolTipDown(),
+             kit::showPicture(kChopperWithSausage, 0.01), toolTipUp(),
+             kit::moveTo(0.5, centred(kOverPlate)), toolTipDown(), kit::showPicture(kChopper, 0.01),
+             toolTipUp(), kit::moveTo(0.5, centred(kToolGoneTo)), kit::hide(),
+             kit::call(this, &Eat_FoodScreen::Call_HotDogCompleted)}));
         panFood->runAction(kit::sequence({kit::wait(0.66), kit::hide()}));
         plateFood->runAction(kit::sequence({kit::wait(1.62), kit::show()}));
         return;
@@ -95,15 +94,15 @@ void Eat_FoodScreen::touchHotDog() {
         // Into the bun, and on to the omelette.
         smallPlate->setLocalZOrder(5);
         hideTheHand();
-        awaitGesture(Gesture::none());
+        awaitGesture(kit::Gesture::none());
         smallPlate->setTag(kSausageToBun);
         plateFood->runAction(
             kit::sequence({kit::together({eng::JumpBy::create(0.35, {275, -200}, 100, 1),
                                           kit::scaleTo(0.35, 1.4f)}),
-                           kit::hide(), kit::call([this] { CallSound("button_click.mp3"); })}));
+                           kit::hide(), kit::call([this] { playSound("button_click.mp3"); })}));
         bunSausage->runAction(kit::sequence({kit::wait(0.35), kit::show()}));
         smallPlate->runAction(kit::sequence(
-            {kit::wait(0.325), kit::moveTo(0.4, GetPositionMin_1(kPlateLeavesTo)), kit::hide()}));
+            {kit::wait(0.325), kit::moveTo(0.4, centred(kPlateLeavesTo)), kit::hide()}));
         runAction(kit::after(kBunToOmelette, [this] { Call_FirstTime(); }));
     }
 }
@@ -112,15 +111,14 @@ void Eat_FoodScreen::Call_HotDogCompleted() {
     step = kHotdogToBun;
     smallPlate->setTag(kSausageInPan);
     stove->runAction(
-        kit::sequence({kit::moveTo(0.65, GetPositionMin_1(kStoveGoneTo)), kit::hide(),
-                       kit::wait(0.15), kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
-    bunPlate = addSprite(this, "HotdogScreen_plate.png", GetPositionMin_1(kBunPlateWaits),
+        kit::sequence({kit::moveTo(0.65, centred(kStoveGoneTo)), kit::hide(), kit::wait(0.15),
+                       kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
+    bunPlate = addSprite(this, "HotdogScreen_plate.png", centred(kBunPlateWaits),
                          factorMin * kBunPlateScale);
     bunPlate->setVisible(false);
     bunBottom = addSprite(bunPlate, "HotdogScreen_Hotdog_pav_1.png", kBunBottom);
     bunSausage = addSprite(bunPlate, kSausage, kSausageInBun);
     bunSausage->setVisible(false);
     bunTop = addSprite(bunPlate, "HotdogScreen_Hotdog_pav_2.png", kBunTop);
-    bunPlate->runAction(
-        kit::sequence({kit::show(), kit::moveTo(0.65, GetPositionMin_1(kBunPlateAt))}));
+    bunPlate->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, centred(kBunPlateAt))}));
 }

@@ -65,8 +65,8 @@ constexpr float kPlateServedScale = 0.7f;
 
 void Eat_FoodScreen::Call_Omlate() {
     step = kOmeletteEgg;
-    smallPlate = addSprite(this, "HotdogScreen_plate_1.png", GetPositionMin_1(kPlateWaits),
-                           factorMin * kPlateScale);
+    smallPlate =
+        addSprite(this, "HotdogScreen_plate_1.png", centred(kPlateWaits), factorMin * kPlateScale);
     smallPlate->setTag(kEggOnPlate);
     smallPlate->setVisible(false);
     eggShadow = addSprite(smallPlate, kEgg, kEggShadowOnPlate, 1.3f);
@@ -75,7 +75,7 @@ void Eat_FoodScreen::Call_Omlate() {
     eggShadow->setOpacity(100);
     plateFood = addSprite(smallPlate, kEgg, kEggSpot, 1.25f);
     plateFood->setRotation(kEggTilt);
-    cookTool = addSprite(this, "MatchTheShadow_Object_10.png", GetPositionMin_1(kToolWaits),
+    cookTool = addSprite(this, "MatchTheShadow_Object_10.png", centred(kToolWaits),
                          factorMin * kToolScale);
     cookTool->setRotation(kToolTilt);
     cookTool->setTag(kToolWaiting);
@@ -86,47 +86,46 @@ void Eat_FoodScreen::Call_Omlate() {
     addStove(kOmelette, kOmeletteInPan, kOmeletteInPanScale);
     stove->setVisible(false);
 
-    smallPlate->runAction(kit::sequence(
-        {kit::wait(0.1), kit::show(), kit::moveTo(0.65, GetPositionMin_1(kPlateAt))}));
+    smallPlate->runAction(
+        kit::sequence({kit::wait(0.1), kit::show(), kit::moveTo(0.65, centred(kPlateAt))}));
     stove->runAction(
-        kit::sequence({kit::wait(0.2), kit::show(), kit::moveTo(0.65, GetPositionMin_1(kStoveAt)),
+        kit::sequence({kit::wait(0.2), kit::show(), kit::moveTo(0.65, centred(kStoveAt)),
                        kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
 }
 
 void Eat_FoodScreen::touchOmelette() {
     if (step == kOmeletteEgg && smallPlate->getTag() == kEggOnPlate &&
         smallPlate->getBoundingBox().containsPoint(touchPoint)) {
-        TouchEnable(false);
+        setTouchEnabled(false);
         step = kOmeletteFrying;
         eggShadow->setVisible(false);
         plateFood->setVisible(false);
         hideTheHand();
-        awaitGesture(Gesture::none());
+        awaitGesture(kit::Gesture::none());
         smallPlate->setTag(kEggInPan);
 
-        eng::Sprite* egg =
-            addSprite(this, kEgg, GetPositionMin_1(kEggFlightFrom), factorMin * 0.65f);
+        eng::Sprite* egg = addSprite(this, kEgg, centred(kEggFlightFrom), factorMin * 0.65f);
         egg->setRotation(kEggTilt);
         egg->setVisible(false);
         for (const Shell& shell : kShells) {
             eng::Sprite* half =
-                addSprite(this, shell.picture, GetPositionMin_1(shell.at), factorMin * kShellScale);
+                addSprite(this, shell.picture, centred(shell.at), factorMin * kShellScale);
             half->setRotation(shell.rotation);
             half->setVisible(false);
             half->runAction(
                 kit::sequence({kit::wait(0.75), kit::show(), kit::wait(0.5), kit::hide()}));
         }
-        const Vec2 overPan = GetPositionMin_1(kEggOverPan);
+        const Vec2 overPan = centred(kEggOverPan);
         egg->runAction(
             kit::sequence({kit::show(), eng::JumpTo::create(0.5, overPan, kEggHop, 1),
-                           kit::call([this] { CallSound("button_click.mp3"); }),
+                           kit::call([this] { playSound("button_click.mp3"); }),
                            eng::JumpTo::create(0.25, overPan, kEggHop, 1),
                            kit::call(this, &Eat_FoodScreen::Call_TempChaneg), kit::hide()}));
 
         panFood->runAction(kit::sequence(
             {kit::wait(0.75), kit::show(),
              kit::together({kit::moveTo(0.35, kOmeletteSpreadTo), kit::scaleTo(0.35, kSpread),
-                            kit::call([this] { CallSound("button_click.mp3"); })})}));
+                            kit::call([this] { playSound("button_click.mp3"); })})}));
         std::vector<eng::Action*> wobble{kit::wait(1.05)};
         for (int i = 0; i < kWobbles; ++i)
             wobble.push_back(i % 2 == 0 ? eng::ScaleTo::create(kWobble, kSpread, kSquashed)
@@ -139,14 +138,14 @@ void Eat_FoodScreen::touchOmelette() {
         cookTool->getBoundingBox().containsPoint(touchPoint)) {
         cookTool->setLocalZOrder(5);
         hideTheHand();
-        awaitGesture(Gesture::none());
+        awaitGesture(kit::Gesture::none());
         cookTool->setTag(kToolTapped);
-        CallSound(kPickSound);
+        playSound(kPickSound);
         cookTool->runAction(
-            kit::sequence({kit::moveTo(0.5, GetPositionMin_1(kOverPan)), toolTipDown(), toolTipUp(),
-                           kit::moveTo(0.5, GetPositionMin_1(kOverPlate)), toolTipDown(),
-                           toolTipUp(), kit::moveTo(0.5, GetPositionMin_1(kToolGoneTo)),
-                           kit::hide(), kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted)}));
+            kit::sequence({kit::moveTo(0.5, centred(kOverPan)), toolTipDown(), toolTipUp(),
+                           kit::moveTo(0.5, centred(kOverPlate)), toolTipDown(), toolTipUp(),
+                           kit::moveTo(0.5, centred(kToolGoneTo)), kit::hide(),
+                           kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted)}));
         toolFood->runAction(
             kit::sequence({kit::wait(0.66), kit::show(), kit::wait(0.75), kit::hide()}));
         panFood->runAction(kit::sequence({kit::wait(0.66), kit::hide()}));
@@ -161,22 +160,21 @@ void Eat_FoodScreen::Call_OmlateCompleted() {
     switch (smallPlate->getTag()) {
         case kEggInPan:
             smallPlate->setTag(kSpatulaBrought);
-            TouchEnable(true);
+            setTouchEnabled(true);
             step = kOmeletteSpatula;
-            cookTool->runAction(
-                kit::sequence({kit::show(), kit::moveTo(0.65, GetPositionMin_1(kToolAt)),
-                               kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
+            cookTool->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, centred(kToolAt)),
+                                               kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
             return;
         case kSpatulaBrought:
             hideTheHand();
             smallPlate->setTag(kOmeletteServed);
-            TouchEnable(true);
+            setTouchEnabled(true);
             step = kOmeletteLeaving;
-            stove->runAction(kit::moveTo(0.65, GetPositionMin_1(kStoveGoneTo)));
+            stove->runAction(kit::moveTo(0.65, centred(kStoveGoneTo)));
             smallPlate->runAction(kit::sequence(
                 {kit::wait(0.4),
                  kit::together({kit::scaleTo(0.65, factorMin * kPlateServedScale),
-                                kit::moveTo(0.65, GetPositionMin_1(kPlateServedAt))}),
+                                kit::moveTo(0.65, centred(kPlateServedAt))}),
                  kit::wait(0.5), kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted)}));
             return;
         case kOmeletteServed:

@@ -72,7 +72,7 @@ constexpr double kPizzaToBaby = 1.5;
 void Eat_FoodScreen::Call_Pizza() {
     step = kPizza;
     pizzaPanel = addPanel(kPanelWaits, kPanelScale, pizzaTiles);
-    pizzaStand = addSprite(this, "PizzaMakerScreen_Pizza_stand.png", GetPositionMin_1(kStandAt),
+    pizzaStand = addSprite(this, "PizzaMakerScreen_Pizza_stand.png", centred(kStandAt),
                            factorMin * kStandScale);
     pizzaBase = addSprite(pizzaStand, "Pizza_Plane_Rotalo.png", kBaseOnStand);
     for (std::size_t i = 0; i < kTiles; ++i) {
@@ -107,9 +107,9 @@ void Eat_FoodScreen::touchPizza() {
     if (pizzaKnife->getTag() != kKnifeWaiting || !pizzaKnife->isVisible() ||
         !pizzaKnife->getBoundingBox().containsPoint(pointIn(pizzaBase)))
         return;
-    CallSound(kKnifeSound);
+    playSound(kKnifeSound);
     hideTheHand();
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     pizzaKnife->setTag(kKnifeFirstCut);
     pizzaKnife->runAction(
         kit::sequence({kit::moveTo(0.5, kFirstCutStart), eng::RotateBy::create(0.15, -15),
@@ -117,7 +117,7 @@ void Eat_FoodScreen::touchPizza() {
 }
 
 void Eat_FoodScreen::Call_PizzaCompleted() {
-    TouchEnable(true);
+    setTouchEnabled(true);
     bool allOn = true;
     for (const eng::Sprite* topping : pizzaToppings) allOn = allOn && topping->isVisible();
     // The knife comes once, with the fourth topping.
@@ -126,7 +126,7 @@ void Eat_FoodScreen::Call_PizzaCompleted() {
         return;
     }
     step = kPizza;
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     pizzaPanel->setVisible(false);
     pizzaKnife->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, kKnifeReady),
                                          kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
@@ -140,12 +140,12 @@ void Eat_FoodScreen::Call_PizzaKnif() {
             knife->setTexture(kKnifeCut);
             knife->setTag(kKnifeTurn);
             knife->setLocalZOrder(3);
-            CallSound(kKnifeSound);
+            playSound(kKnifeSound);
             knife->runAction(kit::sequence(
                 {kit::moveTo(0.75, kFirstCutEnd), eng::RotateBy::create(0.15, 15), again()}));
             return;
         case kKnifeTurn:
-            CallSound(kKnifeSound);
+            playSound(kKnifeSound);
             knife->setTexture(kKnife);
             knife->setFlippedX(true);
             knife->setTag(kKnifeSecondCut);
@@ -154,7 +154,7 @@ void Eat_FoodScreen::Call_PizzaKnif() {
                 kit::sequence({kit::moveTo(0.75, kSecondCutStart), kit::wait(0.2), again()}));
             return;
         case kKnifeSecondCut:
-            CallSound(kKnifeSound);
+            playSound(kKnifeSound);
             knife->setTexture(kKnifeCut);
             knife->setTag(kKnifeLastMove);
             knife->setLocalZOrder(5);
@@ -180,6 +180,6 @@ void Eat_FoodScreen::Call_PizzaKnif() {
     pizzaSlices[kLiftedSlice - 1]->runAction(kit::sequence(
         {kit::wait(0.5),
          kit::together({kit::moveTo(0.5, kLiftedTo), eng::RotateBy::create(0.1, -45)})}));
-    runAction(kit::after(0.5, [this] { RandomSound(); }));
+    runAction(kit::after(0.5, [this] { playPraise(); }));
     runAction(kit::after(kPizzaToBaby, [this] { CallNext_Task(); }));
 }

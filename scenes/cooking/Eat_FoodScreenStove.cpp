@@ -32,8 +32,7 @@ eng::Action* Eat_FoodScreen::toolTipUp() {
 }
 
 void Eat_FoodScreen::addStove(const char* panFoodPicture, Vec2 panFoodAt, float panFoodScale) {
-    stove = addSprite(this, "SoupScreen_stove.png", GetPositionMin_1(kStoveWaits),
-                      factorMin * kStoveScale);
+    stove = addSprite(this, "SoupScreen_stove.png", centred(kStoveWaits), factorMin * kStoveScale);
     tempLabel = eng::Label::create("00", "DS-DIGIB.TTF", 95);
     if (tempLabel) {
         tempLabel->setColor(eng::Color3B::white());
@@ -58,6 +57,6 @@ void Eat_FoodScreen::Call_TempChaneg() {
     // wobble and may be further along by now.
     if (step != kHotdogSausage) return;
     step = kHotdogChopper;
-    cookTool->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, GetPositionMin_1(kToolAt)),
+    cookTool->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, centred(kToolAt)),
                                        kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
 }

@@ -49,7 +49,7 @@ eng::Action* butter(const std::array<Vec2, 6>& strokes, eng::Action* then) {
 }  // namespace
 
 void Eat_FoodScreen::Call_Toaster() {
-    toaster = addSprite(this, kToasterBody, GetPositionMin_1(kToasterAt), factorMin);
+    toaster = addSprite(this, kToasterBody, centred(kToasterAt), factorMin);
     toaster->setTag(kToasterWaiting);
     addSprite(toaster, "TosterMakerScreen_Toaster_Shadow.png", kToasterLayers);
     addSprite(toaster, kToasterBody, kToasterLayers);
@@ -59,8 +59,7 @@ void Eat_FoodScreen::Call_Toaster() {
     addSprite(toaster, "TosterMakerScreen_Toaster_part_3.png", kToasterLayers);
     // Centred and scaled like the toaster, so the popping slices land on it
     // on every window shape.
-    toastPlate =
-        addSprite(this, "TosterMakerScreen_plate.png", GetPositionMin_1(kPlateAt), factorMin);
+    toastPlate = addSprite(this, "TosterMakerScreen_plate.png", centred(kPlateAt), factorMin);
     toastOnPlate1 = addSprite(toastPlate, "TosterMakerScreen_Bread1.png", kFirstOnPlate);
     toastOnPlate1->setVisible(false);
     toastOnPlate2 = addSprite(toastPlate, "TosterMakerScreen_Bread2.png", kSecondOnPlate);
@@ -78,14 +77,14 @@ void Eat_FoodScreen::touchToast() {
         !toaster->getBoundingBox().containsPoint(touchPoint))
         return;
     step = kToasting;
-    CallSound("10 - tools selcet.mp3");
+    playSound("10 - tools selcet.mp3");
     toaster->runAction(
         kit::forever({kit::scaleTo(0.1, factorMin * kShake), kit::scaleTo(0.1, factorMin)}));
     hideTheHand();
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     toaster->setTag(kToasterOn);
     toasterLever->runAction(kit::sequence(
-        {kit::moveTo(0.2, kLeverDown), kit::call([this] { CallSound("ToasterSoung.mp3"); }),
+        {kit::moveTo(0.2, kLeverDown), kit::call([this] { playSound("ToasterSoung.mp3"); }),
          kit::wait(kToastingTime), kit::call(this, &Eat_FoodScreen::Call_ToasterStop)}));
 }
 

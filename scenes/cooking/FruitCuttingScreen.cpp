@@ -70,7 +70,7 @@ constexpr std::array<JarFruit, 4> kJarFruit{{
     {"JuiceMakerScreen_Firuts_parts_4.png", {185, 185}, 1.15f, 1.55},
 }};
 
-constexpr VesselLayers kJuiceGlass{
+constexpr kit::VesselLayers kJuiceGlass{
     "Juice_back_glass.png", "Juice_inside.png", "Juice_Top_glass_part.png", 188, {188, 203}};
 constexpr Vec2 kJarHome{145, 426};
 }  // namespace
@@ -124,23 +124,23 @@ void FruitCuttingScreen::Call_Mixer() {
     step = kMixerComing;
     cutting.clearAway();
     cutting.plate->runAction(
-        kit::sequence({kit::moveTo(0.65, GetPositionMin_1({-500, 680})), kit::hide(),
-                       kit::moveTo(0.01, GetPositionMin_1({-340, 245})), kit::wait(0.55),
-                       kit::show(), kit::moveTo(0.65, GetPositionMin_1({140, 245})),
+        kit::sequence({kit::moveTo(0.65, centred({-500, 680})), kit::hide(),
+                       kit::moveTo(0.01, centred({-340, 245})), kit::wait(0.55), kit::show(),
+                       kit::moveTo(0.65, centred({140, 245})),
                        kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
     addMixer();
-    mixerShadow->runAction(kit::sequence(
-        {kit::wait(0.35), kit::show(), kit::moveTo(0.65, GetPositionMin_1({380, 465}))}));
-    mixerBase->runAction(kit::sequence(
-        {kit::wait(0.35), kit::show(), kit::moveTo(0.65, GetPositionMin_1({480, 300}))}));
+    mixerShadow->runAction(
+        kit::sequence({kit::wait(0.35), kit::show(), kit::moveTo(0.65, centred({380, 465}))}));
+    mixerBase->runAction(
+        kit::sequence({kit::wait(0.35), kit::show(), kit::moveTo(0.65, centred({480, 300}))}));
 }
 
 void FruitCuttingScreen::addMixer() {
-    mixerShadow = addSprite(this, "JuiceMakerScreen_Mixer_shadow.png", GetPositionMin_1({750, 465}),
-                            factorMin);
+    mixerShadow =
+        addSprite(this, "JuiceMakerScreen_Mixer_shadow.png", centred({750, 465}), factorMin);
     mixerShadow->setVisible(false);
-    mixerBase = addSprite(this, "JuiceMakerScreen_bottom_part.png", GetPositionMin_1({850, 300}),
-                          factorMin, 5);
+    mixerBase =
+        addSprite(this, "JuiceMakerScreen_bottom_part.png", centred({850, 300}), factorMin, 5);
     mixerBase->setAnchorPoint({0.5f, 0});
     mixerBase->setVisible(false);
     mixerButton = addSprite(mixerBase, kButtonUpPicture, {145, 99});
@@ -156,8 +156,8 @@ void FruitCuttingScreen::addMixer() {
     }
     jarFront = addSprite(jar, "JuiceMakerScreen_Bowl_top_part.png", {134, 165}, 1, 1);
     pourStream = addSprite(jar, "FoodScreen_New_juice_flow_03.png", {-75, 295});
-    animateStream(pourStream, "FoodScreen_New_juice_flow_02.png",
-                  "FoodScreen_New_juice_flow_03.png", "FoodScreen_New_juice_flow_01.png");
+    kit::animateStream(pourStream, "FoodScreen_New_juice_flow_02.png",
+                       "FoodScreen_New_juice_flow_03.png", "FoodScreen_New_juice_flow_01.png");
     lidShadow = addSprite(mixerBase, "JuiceMakerScreen_Mixer_top_part.png", {135, -110});
     lidShadow->setColor(eng::Color3B::black());
     lidShadow->setOpacity(65);
@@ -168,7 +168,7 @@ void FruitCuttingScreen::addMixer() {
 // --- step driver -----------------------------------------------------------------------
 
 void FruitCuttingScreen::HandMoveCall() {
-    TouchEnable(true);
+    setTouchEnabled(true);
     if (cutting.driveStep()) return;
     switch (step) {
         case kMixerComing:
@@ -205,7 +205,7 @@ void FruitCuttingScreen::HandMoveCall() {
 }
 
 void FruitCuttingScreen::tipPlateIntoJar() {
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     cutting.hideHand();
     cutting.plate->setTag(kPlateTipped);
     cutting.tipPlate(925, 1, [this] { HandMoveCall(); });
@@ -215,7 +215,7 @@ void FruitCuttingScreen::tipPlateIntoJar() {
             kit::wait(piece.wait), kit::moveTo(piece.overJarSeconds, kOverJar),
             kit::moveTo(piece.intoJarSeconds, piece.intoJar), kit::hide()};
         if (piece.soundAfter >= 0)
-            flight.push_back(kit::after(piece.soundAfter, [this] { CallSound(kToolSound); }));
+            flight.push_back(kit::after(piece.soundAfter, [this] { playSound(kToolSound); }));
         pieces[i]->runAction(kit::sequence(flight));
     }
     for (std::size_t i = 0; i < fruitParts.size(); ++i)
@@ -233,7 +233,7 @@ void FruitCuttingScreen::Call_TempChaneg() {
 }
 
 void FruitCuttingScreen::bringGlass() {
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     glass = bringVessel(*this, kJuiceGlass, factorMin * 0.55f, 480, [this] { HandMoveCall(); });
     stopAllSounds();
 }
@@ -243,22 +243,22 @@ void FruitCuttingScreen::bringGlass() {
 void FruitCuttingScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     touchPoint = layerPointOf(touches);
     const Vec2 world = convertToWorldSpace(touchPoint);
-    tapBackButton(touchPoint);
+    if (tapBackButton(touchPoint)) return;
     if (cutting.touch(cutting.board->convertToNodeSpace(world))) return;
     // The mixer exists only from the end of the last cut.
     const Vec2 mixerPoint = mixerBase ? mixerBase->convertToNodeSpace(world) : Vec2{};
     switch (step) {
         case kAwaitPlate:
-            if (flags::hasStage(cutting.plate, kPlateWaiting) &&
+            if (kit::hasStage(cutting.plate, kPlateWaiting) &&
                 cutting.plate->getBoundingBox().containsPoint(touchPoint))
                 tapPlate();
             return;
         case kAwaitLid:
-            if (flags::hasStage(lid, kLidBeside) && lid->getBoundingBox().containsPoint(mixerPoint))
+            if (kit::hasStage(lid, kLidBeside) && lid->getBoundingBox().containsPoint(mixerPoint))
                 putLidOn();
             return;
         case kAwaitButton:
-            if (flags::hasStage(mixerButton, kButtonUp) &&
+            if (kit::hasStage(mixerButton, kButtonUp) &&
                 mixerButton->getBoundingBox().containsPoint(mixerPoint))
                 mix();
             return;
@@ -274,17 +274,17 @@ void FruitCuttingScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches)
 
 void FruitCuttingScreen::tapPlate() {
     cutting.plate->setTag(kPlateTipped);
-    CallSound(kToolSound);
+    playSound(kToolSound);
     HandMoveCall();
 }
 
 void FruitCuttingScreen::putLidOn() {
     step = kLidGoingOn;
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     cutting.hideHand();
     lidShadow->setVisible(false);
     lid->setTag(kLidOn);
-    CallSound(kToolSound);
+    playSound(kToolSound);
     lid->runAction(kit::sequence(
         {kit::moveTo(0.5, {130, 564}), kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
 }
@@ -292,10 +292,10 @@ void FruitCuttingScreen::putLidOn() {
 // The mixer shakes while the fruit fades into juice; only the back button
 // answers until it is done.
 void FruitCuttingScreen::mix() {
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     cutting.hideHand();
-    CallSound("button_click.mp3");
-    CallSound("mixing.mp3");
+    playSound("button_click.mp3");
+    playSound("mixing.mp3");
     mixerButton->setTag(kButtonPressed);
     mixerButton->setTexture("JuiceMakerScreen_btn_1.png");
     jarJuice->runAction(eng::RepeatForever::create(eng::Animate::create(
@@ -321,17 +321,17 @@ void FruitCuttingScreen::mix() {
 void FruitCuttingScreen::pourIntoGlass() {
     lid->setVisible(false);
     step = kPouring;
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     cutting.hideHand();
-    CallSound("button_click.mp3");
-    runPour(*this, {jar, {-20, 505}, -80, kJarHome, jarJuice, pourStream, glass.liquid});
-    mixerBase->runAction(kit::sequence(
-        {kit::wait(2.25), kit::moveTo(0.45, GetPositionMin_1({850, 300})), kit::hide()}));
-    mixerShadow->runAction(kit::sequence(
-        {kit::wait(2.25), kit::moveTo(0.65, GetPositionMin_1({850, 465})), kit::hide()}));
+    playSound("button_click.mp3");
+    kit::runPour(*this, {jar, {-20, 505}, -80, kJarHome, jarJuice, pourStream, glass.liquid});
+    mixerBase->runAction(
+        kit::sequence({kit::wait(2.25), kit::moveTo(0.45, centred({850, 300})), kit::hide()}));
+    mixerShadow->runAction(
+        kit::sequence({kit::wait(2.25), kit::moveTo(0.65, centred({850, 465})), kit::hide()}));
     glass.back->runAction(
         kit::sequence({kit::wait(2.25),
-                       kit::together({kit::moveTo(0.5, GetPositionMin_1({320, 380})),
+                       kit::together({kit::moveTo(0.5, centred({320, 380})),
                                       kit::scaleTo(0.5, factorMin * 0.85f)}),
                        kit::wait(0.5), kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
 }

@@ -16,7 +16,7 @@ class Touch;
 // The child cuts grapes and a strawberry on the board, tips the pieces into
 // the mixer's jar, puts the lid on, presses the button and pours the juice
 // into a glass for the baby.
-class FruitCuttingScreen : public SceneKit {
+class FruitCuttingScreen : public kit::SceneKit {
 public:
     static FruitCuttingScreen* create();
     static eng::Scene* createScene();
@@ -36,9 +36,9 @@ public:
     void Call_TempChaneg();
 
     enum Step : int {
-        kFruitSlidesIn = CuttingBoard::kFoodSlidesIn,
-        kAwaitKnife = CuttingBoard::kAwaitKnife,
-        kAwaitHalves = CuttingBoard::kAwaitHalves,
+        kFruitSlidesIn = kit::CuttingBoard::kFoodSlidesIn,
+        kAwaitKnife = kit::CuttingBoard::kAwaitKnife,
+        kAwaitHalves = kit::CuttingBoard::kAwaitHalves,
         kMixerComing = 4,
         kAwaitPlate = 5,
         kPlateTipping = 6,
@@ -59,7 +59,7 @@ public:
     int step = 0;
     eng::Vec2 touchPoint;
     eng::Sprite* background = nullptr;
-    CuttingBoard cutting{*this};
+    kit::CuttingBoard cutting{*this};
     // On the plate: grapes 1 and 2, strawberry A and B.
     std::vector<eng::Sprite*> pieces;
     eng::Sprite* mixerShadow = nullptr;
@@ -72,7 +72,7 @@ public:
     eng::Sprite* pourStream = nullptr;
     eng::Sprite* lidShadow = nullptr;
     eng::Sprite* lid = nullptr;
-    Vessel glass;
+    kit::Vessel glass;
 
 private:
     void addPieces();

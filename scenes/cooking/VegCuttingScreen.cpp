@@ -68,7 +68,7 @@ constexpr std::array<StirFade, 4> kStirFades{{
 }};
 constexpr double kStirFadeSeconds = 1.5;
 
-constexpr VesselLayers kSoupBowl{
+constexpr kit::VesselLayers kSoupBowl{
     "Soup_bowl_back.png", "Soup_Liquide.png", "Soup_bowl_top_part.png", 212, {212, 160}};
 
 eng::Action* wobble() {
@@ -100,7 +100,7 @@ bool VegCuttingScreen::build() {
         (*box)->setOpacity(0);
     }
 
-    std::vector<CuttingBoard::Food> foods;
+    std::vector<kit::CuttingBoard::Food> foods;
     for (const Vegetable& veg : kVegetables)
         foods.push_back(
             {veg.leftHalf, veg.rightHalf, pieces[veg.firstPiece], pieces[veg.secondPiece]});
@@ -133,11 +133,10 @@ void VegCuttingScreen::Call_VegFor_Cutting() {
 void VegCuttingScreen::Call_Soup() {
     step = kAwaitSwitch;
     cutting.clearAway();
-    cutting.plate->runAction(
-        kit::sequence({kit::moveTo(0.65, GetPositionMin_1({-500, 680})), kit::hide()}));
+    cutting.plate->runAction(kit::sequence({kit::moveTo(0.65, centred({-500, 680})), kit::hide()}));
     addStove();
-    stove->setPosition(GetPositionMin_1({950, 320}));
-    stove->runAction(kit::sequence({kit::wait(0.2), kit::moveTo(0.65, GetPositionMin_1({320, 320})),
+    stove->setPosition(centred({950, 320}));
+    stove->runAction(kit::sequence({kit::wait(0.2), kit::moveTo(0.65, centred({320, 320})),
                                     kit::call(this, &VegCuttingScreen::HandMoveCall)}));
 }
 
@@ -158,8 +157,8 @@ void VegCuttingScreen::addStove() {
     potSoup->setOpacity(0);
     potSoup->runAction(wobble());
     pourStream = addSprite(pot, "FoodScreen_New_Soup_flow_01.png", {-9, 200}, 1, 5);
-    animateStream(pourStream, "FoodScreen_New_Soup_flow_02.png", "FoodScreen_New_Soup_flow_03.png",
-                  "FoodScreen_New_Soup_flow_01.png");
+    kit::animateStream(pourStream, "FoodScreen_New_Soup_flow_02.png",
+                       "FoodScreen_New_Soup_flow_03.png", "FoodScreen_New_Soup_flow_01.png");
     knobZone = addSprite(stove, "SoupScreen_soup.png", {470, 140});
     knobZone->setScale(0.5f, 0.8f);
     knobZone->setOpacity(0);
@@ -178,7 +177,7 @@ void VegCuttingScreen::Call_TempChaneg() {
 // --- step driver -----------------------------------------------------------------------
 
 void VegCuttingScreen::HandMoveCall() {
-    TouchEnable(true);
+    setTouchEnabled(true);
     if (cutting.driveStep()) return;
     switch (step) {
         case kAwaitSwitch:
@@ -197,14 +196,14 @@ void VegCuttingScreen::HandMoveCall() {
         case kShowStirring:
             step = kStirring;
             potZone->setScale(factorMin * 1.35f);
-            potZone->setPosition(GetPositionMin_1({320, 485}));
+            potZone->setPosition(centred({320, 485}));
             cutting.pointBetween(stirTool, {420, 400}, {220, 300}, 0.65);
             return;
         case kStirring:
             step = kBowlComing;
-            awaitGesture(Gesture::none());
+            awaitGesture(kit::Gesture::none());
             stirTool->runAction(
-                kit::sequence({kit::moveTo(0.65, GetPositionMin_1({880, 495})), kit::hide()}));
+                kit::sequence({kit::moveTo(0.65, centred({880, 495})), kit::hide()}));
             runAction(kit::after(2, [this] { HandMoveCall(); }));
             return;
         case kBowlComing:
@@ -225,7 +224,7 @@ void VegCuttingScreen::HandMoveCall() {
 }
 
 void VegCuttingScreen::pourPiecesIntoPot() {
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     cutting.hideHand();
     cutting.plate->setTag(kPlateTipping);
     cutting.tipPlate(675, 0.31);
@@ -233,7 +232,7 @@ void VegCuttingScreen::pourPiecesIntoPot() {
         std::vector<eng::Action*> flight{
             kit::wait(0.7), eng::JumpTo::create(0.3, kPieces[i].intoPot, 850, 1), kit::hide()};
         if (kPieces[i].soundAfter >= 0)
-            flight.push_back(kit::after(kPieces[i].soundAfter, [this] { CallSound(kToolSound); }));
+            flight.push_back(kit::after(kPieces[i].soundAfter, [this] { playSound(kToolSound); }));
         pieces[i]->runAction(kit::sequence(flight));
     }
     potVegetables->runAction(kit::sequence(
@@ -241,17 +240,16 @@ void VegCuttingScreen::pourPiecesIntoPot() {
 }
 
 void VegCuttingScreen::bringStirTool() {
-    awaitGesture(Gesture::none());
-    stirTool =
-        addSprite(this, "Collect_ToolsScreen_Tools_5.png", GetPositionMin_1({895, 620}), factorMin);
+    awaitGesture(kit::Gesture::none());
+    stirTool = addSprite(this, "Collect_ToolsScreen_Tools_5.png", centred({895, 620}), factorMin);
     stirTool->setRotation(65);
     stirTool->setTag(kToolWaiting);
-    stirTool->runAction(kit::sequence({kit::moveTo(0.35, GetPositionMin_1({545, 620})),
+    stirTool->runAction(kit::sequence({kit::moveTo(0.35, centred({545, 620})),
                                        kit::call(this, &VegCuttingScreen::HandMoveCall)}));
 }
 
 void VegCuttingScreen::bringBowl() {
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     bowl = bringVessel(*this, kSoupBowl, factorMin * 0.45f, 620, [this] { HandMoveCall(); });
     stopAllSounds();
 }
@@ -261,23 +259,23 @@ void VegCuttingScreen::bringBowl() {
 void VegCuttingScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     touchPoint = layerPointOf(touches);
     const Vec2 world = convertToWorldSpace(touchPoint);
-    tapBackButton(touchPoint);
+    if (tapBackButton(touchPoint)) return;
     if (cutting.touch(cutting.board->convertToNodeSpace(world))) return;
     // The stove exists only from the end of the last cut.
     const Vec2 stovePoint = stove ? stove->convertToNodeSpace(world) : Vec2{};
     switch (step) {
         case kAwaitSwitch:
-            if (knobZone && flags::hasStage(knobZone, kStoveOff) &&
+            if (knobZone && kit::hasStage(knobZone, kStoveOff) &&
                 knobZone->getBoundingBox().containsPoint(stovePoint))
                 switchStoveOn();
             return;
         case kStirring:
-            if (flags::hasStage(stirTool, kToolWaiting) &&
+            if (kit::hasStage(stirTool, kToolWaiting) &&
                 stirTool->getBoundingBox().containsPoint(touchPoint))
                 takeStirTool();
             return;
         case kAwaitPour:
-            if (flags::hasStage(pot, kPotUpright) &&
+            if (kit::hasStage(pot, kPotUpright) &&
                 (pot->getBoundingBox().containsPoint(stovePoint) ||
                  stove->getBoundingBox().containsPoint(touchPoint)))
                 pourIntoBowl();
@@ -289,20 +287,20 @@ void VegCuttingScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
 
 void VegCuttingScreen::switchStoveOn() {
     eng::Sprite* plate = cutting.plate;
-    plate->setPosition(GetPositionMin_1({-500, 680}));
-    plate->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, GetPositionMin_1({140, 680})),
+    plate->setPosition(centred({-500, 680}));
+    plate->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, centred({140, 680})),
                                     kit::call(this, &VegCuttingScreen::HandMoveCall)}));
     step = kPiecesIntoPot;
     plate->setTag(kPlateBack);
     knobZone->setTag(kStoveOn);
-    CallSound(kToolSound);
-    awaitGesture(Gesture::none());
+    playSound(kToolSound);
+    awaitGesture(kit::Gesture::none());
     cutting.hideHand();
     potWater->runAction(kit::forever({kit::call([this] {
-                                          CallParticalSmock({125, 70}, "smoke1.plist");
+                                          smoke({125, 70}, "smoke1.plist");
                                       }),
                                       kit::call([this] {
-                                          CallParticalSmock({135, 70}, "smoke1.plist");
+                                          smoke({135, 70}, "smoke1.plist");
                                       }),
                                       kit::wait(3)}));
 }
@@ -310,9 +308,9 @@ void VegCuttingScreen::switchStoveOn() {
 void VegCuttingScreen::takeStirTool() {
     Call_TempChaneg();
     stirTool->setTag(kToolTaken);
-    CallSound(kToolSound);
+    playSound(kToolSound);
     // The hand goes on showing the stirring until the first counted move.
-    awaitGesture(Gesture::circle(potZone));
+    awaitGesture(kit::Gesture::circle(potZone));
 }
 
 void VegCuttingScreen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
@@ -324,7 +322,7 @@ void VegCuttingScreen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
 // Each move of the taken tool whose tip is in the pot counts; the soup comes
 // in stages and is done at the hundredth.
 void VegCuttingScreen::stir() {
-    if (flags::hasStage(stirTool, kToolTaken) || flags::hasStage(stirTool, kToolHasStirred)) {
+    if (kit::hasStage(stirTool, kToolTaken) || kit::hasStage(stirTool, kToolHasStirred)) {
         stirTool->setPosition(touchPoint);
         toolTip->setPosition(touchPoint + Vec2{-80 * factorMin, -55 * factorMin});
     }
@@ -340,31 +338,30 @@ void VegCuttingScreen::stir() {
             potSoup->runAction(kit::fadeTo(kStirFadeSeconds, fade.soup));
             return;
         }
-        awaitGesture(Gesture::none());
+        awaitGesture(kit::Gesture::none());
         potSoup->runAction(
             kit::sequence({kit::fadeTo(kStirFadeSeconds, fade.soup), kit::call([this] {
                                const Vec2 at = stove->getPosition();
-                               CallPartical({at.x, at.y + 150 * factorMin}, "starSuccess.plist");
+                               burst({at.x, at.y + 150 * factorMin}, "starSuccess.plist");
                            }),
                            kit::call(this, &VegCuttingScreen::HandMoveCall),
-                           kit::call([this] { CallSound("particle.mp3"); })}));
+                           kit::call([this] { playSound("particle.mp3"); })}));
     }
 }
 
 void VegCuttingScreen::pourIntoBowl() {
     pot->setTag(kPotPouring);
     stove->setLocalZOrder(5);
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     cutting.hideHand();
-    CallSound("button_click.mp3");
-    runPour(*this, {pot, {280, 795}, -70, {310, 395}, potSoup, pourStream, bowl.liquid});
-    stove->runAction(kit::sequence(
-        {kit::wait(2.25), kit::moveTo(0.45, GetPositionMin_1({850, 320})), kit::hide()}));
-    bowl.back->runAction(
-        kit::sequence({kit::wait(2.25),
-                       kit::together({kit::moveTo(0.5, GetPositionMin_1({320, 380})),
-                                      kit::scaleTo(0.5, factorMin * 0.85f)}),
-                       kit::call(this, &VegCuttingScreen::HandMoveCall)}));
+    playSound("button_click.mp3");
+    kit::runPour(*this, {pot, {280, 795}, -70, {310, 395}, potSoup, pourStream, bowl.liquid});
+    stove->runAction(
+        kit::sequence({kit::wait(2.25), kit::moveTo(0.45, centred({850, 320})), kit::hide()}));
+    bowl.back->runAction(kit::sequence({kit::wait(2.25),
+                                        kit::together({kit::moveTo(0.5, centred({320, 380})),
+                                                       kit::scaleTo(0.5, factorMin * 0.85f)}),
+                                        kit::call(this, &VegCuttingScreen::HandMoveCall)}));
 }
 
 void VegCuttingScreen::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {}

@@ -16,7 +16,7 @@ class Touch;
 // The child cuts a carrot, a broccoli, a tomato and a corn on the board,
 // switches the stove on, the plate tips the pieces into the pot, the child
 // stirs until the soup is done and pours it into a bowl for the baby.
-class VegCuttingScreen : public SceneKit {
+class VegCuttingScreen : public kit::SceneKit {
 public:
     static VegCuttingScreen* create();
     static eng::Scene* createScene();
@@ -36,9 +36,9 @@ public:
     void Call_TempChaneg();
 
     enum Step : int {
-        kVegSlidesIn = CuttingBoard::kFoodSlidesIn,
-        kAwaitKnife = CuttingBoard::kAwaitKnife,
-        kAwaitHalves = CuttingBoard::kAwaitHalves,
+        kVegSlidesIn = kit::CuttingBoard::kFoodSlidesIn,
+        kAwaitKnife = kit::CuttingBoard::kAwaitKnife,
+        kAwaitHalves = kit::CuttingBoard::kAwaitHalves,
         kAwaitSwitch = 4,
         kPiecesIntoPot = 5,
         kToolComing = 6,
@@ -61,7 +61,7 @@ public:
     int stirCount = 0;
     eng::Vec2 touchPoint;
     eng::Sprite* background = nullptr;
-    CuttingBoard cutting{*this};
+    kit::CuttingBoard cutting{*this};
     // On the plate, by vegetable: carrot, broccoli, tomato, corn.
     std::vector<eng::Sprite*> pieces;
     eng::Sprite* potZone = nullptr;
@@ -76,7 +76,7 @@ public:
     eng::Sprite* knobZone = nullptr;
     eng::Sprite* potFront = nullptr;
     eng::Sprite* stirTool = nullptr;
-    Vessel bowl;
+    kit::Vessel bowl;
 
 private:
     void addPieces();

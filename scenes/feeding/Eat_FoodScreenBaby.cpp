@@ -62,18 +62,18 @@ void Eat_FoodScreenBaby::addFrame() {
     addBannerPlaceholder();
     background = addFullScreen("MainScreen_bg.png");
     addBackButton({65, 981}, 1000);
-    hand = addSprite(this, "Hand1_1.png", GetPositionMin(kOutOfSight), factorMin, 100);
+    hand = addSprite(this, "Hand1_1.png", stretched(kOutOfSight), factorMin, 100);
     hand->setVisible(false);
     for (eng::Sprite** box : {&mouthZone, &dragTip}) {
-        *box = addSprite(this, "Hand1_1.png", GetPositionMin(kOutOfSight), factorMin * kHitBoxScale,
-                         100);
+        *box =
+            addSprite(this, "Hand1_1.png", stretched(kOutOfSight), factorMin * kHitBoxScale, 100);
         (*box)->setColor(eng::Color3B::black());
         (*box)->setOpacity(0);
     }
-    chair = addSprite(this, "Characeter_chair.png", GetPositionMin({320, 560}), factorMin);
+    chair = addSprite(this, "Characeter_chair.png", stretched({320, 560}), factorMin);
     // The baby's frame is the size of the background, so the parts below
     // are measured from its lower left corner; it is never seen itself.
-    babyRoot = addSprite(this, "MainScreen_bg.png", GetPositionMin({335, 430}), factorMin);
+    babyRoot = addSprite(this, "MainScreen_bg.png", stretched({335, 430}), factorMin);
     babyRoot->setPosition(chairPoint(15, -130));
     babyRoot->setOpacity(0);
 }
@@ -102,7 +102,7 @@ void Eat_FoodScreenBaby::addBaby() {
     hairFront = addPart(face, "Bath_RoomScreen_Baby_Face_Hair_1.png", kCentre, {142, 220});
     mouth = addPart(face, kLipResting, kCentre, {145, 51});
     // The table comes after the baby, so it hides the baby's lower body.
-    table = addSprite(this, "Characeter_BG_Table.png", GetPositionMin({320, 208}));
+    table = addSprite(this, "Characeter_BG_Table.png", stretched({320, 208}));
     table->setScale(factorX, factorY);
     dress = addPart(body, "Bath_RoomScreen_Dress.png", kCentre, {129, 169});
 
@@ -146,15 +146,15 @@ void Eat_FoodScreenBaby::chew(double frameTime, double delay) {
                        eng::Animate::create({kLipResting, kLipOpen, kLipResting}, frameTime)})));
 }
 
-void Eat_FoodScreenBaby::burst() {
+void Eat_FoodScreenBaby::celebrateAroundTheTable() {
     for (const Vec2 corner : {Vec2{120, 768}, Vec2{520, 768}, Vec2{120, 368}, Vec2{520, 368}})
-        CallPartical(GetPositionMin(corner), "explosion_0.plist");
+        burst(stretched(corner), "explosion_0.plist");
 }
 
 // --- step driver ----------------------------------------------------------------------
 
 void Eat_FoodScreenBaby::HandMoveCall() {
-    TouchEnable(true);
+    setTouchEnabled(true);
     switch (Food_Index) {
         case kSoup:
             if (step == kSoupStart || step == kSoupSpooning) pointAtSpoon();
@@ -177,11 +177,11 @@ void Eat_FoodScreenBaby::HandMoveCall() {
 void Eat_FoodScreenBaby::pointFromFoodToMouth(eng::Sprite* item) {
     const Vec2 from = item->getPosition() + Vec2{50 * factorMin, -40 * factorMin};
     const Vec2 to = mouthZone->getPosition() + Vec2{65 * factorMin, -50 * factorMin};
-    awaitGesture(Gesture::drag(item, mouthZone), hand, {from, to, 1.0});
+    awaitGesture(kit::Gesture::drag(item, mouthZone), hand, {from, to, 1.0});
 }
 
 void Eat_FoodScreenBaby::awaitDragToMouth(eng::Node* from) {
-    awaitGesture(Gesture::drag(from, mouthZone));
+    awaitGesture(kit::Gesture::drag(from, mouthZone));
 }
 
 void Eat_FoodScreenBaby::CallNext_Task() {
@@ -204,7 +204,7 @@ void Eat_FoodScreenBaby::CallNext_Task() {
         case kToast:
             if (toastPlate->getTag() == kToastNotCelebrated) {
                 toastPlate->setTag(kToastCelebrated);
-                burst();
+                celebrateAroundTheTable();
                 runAction(kit::after(2, [this] { CallNext_Task(); }));
             } else {
                 handOff(story::next(StoryStep::AfterBabyToast));
@@ -223,7 +223,7 @@ void Eat_FoodScreenBaby::CallNext_Task() {
 void Eat_FoodScreenBaby::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     touchPoint = layerPointOf(touches);
     // The dish rules still see a touch that went back.
-    tapBackButton(touchPoint);
+    if (tapBackButton(touchPoint)) return;
     switch (Food_Index) {
         case kSoup:
             tapSoup();
@@ -295,17 +295,17 @@ bool Eat_FoodScreenBaby::carryFood(eng::Sprite* food, Vec2 finger, float tipRise
 // off until it is gone, and 1.2 s later the story looks at what is left.
 void Eat_FoodScreenBaby::swallow(eng::Sprite* food, Vec2 endPoint, bool crunchOnTheWay) {
     chew(0.25);
-    CallSound("eat 2.mp3");
+    playSound("eat 2.mp3");
     hideHand(hand);
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     step = kIdle;
-    TouchEnable(false);
+    setTouchEnabled(false);
     food->setPosition(chairPoint(10, -75));
     std::vector<eng::Action*> steps{kit::together({kit::moveTo(1, endPoint), kit::scaleTo(1, 0)})};
-    if (crunchOnTheWay) steps.push_back(kit::call([this] { CallSound("eat 2.mp3"); }));
+    if (crunchOnTheWay) steps.push_back(kit::call([this] { playSound("eat 2.mp3"); }));
     steps.push_back(kit::hide());
     steps.push_back(kit::call([this] {
-        TouchEnable(true);
+        setTouchEnabled(true);
         if (Food_Index == kHotdogAndOmelette) awaitOtherFood();
     }));
     food->runAction(kit::sequence(steps));

@@ -19,7 +19,7 @@ class Touch;
 // bite by bite out of a still picture of the table. Each dish ends with a
 // burst and hands the story on. The baby and the frame live in
 // Eat_FoodScreenBaby.cpp, each dish in a source of its own.
-class Eat_FoodScreenBaby : public SceneKit {
+class Eat_FoodScreenBaby : public kit::SceneKit {
 public:
     static Eat_FoodScreenBaby* create();
     static eng::Scene* createScene();
@@ -95,7 +95,7 @@ public:
     // The baby opens its mouth and chews, `frameTime` a frame, after `delay`.
     void chew(double frameTime, double delay = 0);
     // Four bursts in the corners of the table and the baby.
-    void burst();
+    void celebrateAroundTheTable();
 
     int32_t step = kIdle;
     eng::Vec2 touchPoint;

@@ -38,7 +38,7 @@ constexpr Vec2 kNowhere{24500, 460};
 
 void Eat_FoodScreenBaby::layOutBurger() {
     burgerPlate =
-        addSprite(this, "BurgerMakerScreen_plate.png", GetPositionMin(kPlateAt), factorMin * 0.6f);
+        addSprite(this, "BurgerMakerScreen_plate.png", stretched(kPlateAt), factorMin * 0.6f);
     burgerStack = addSprite(burgerPlate, "BurgerMakerScreen_Burger_part_4.png", {278, 210});
     burgerPart2 = addSprite(burgerStack, "BurgerMakerScreen_Burger_part_2.png", {218, 185}, 0.965f);
     burgerPart3 = addSprite(burgerStack, "BurgerMakerScreen_Burger_part_3.png", {218, 170}, 0.965f);
@@ -69,8 +69,7 @@ void Eat_FoodScreenBaby::layOutBurger() {
 void Eat_FoodScreenBaby::placeBiteDots() {
     const Vec2 plate = burgerPlate->getPosition();
     for (std::size_t i = 0; i < biteDots.size(); ++i) {
-        biteDots[i] =
-            addSprite(this, "DummyDot_1.png", GetPositionMin_1(kNowhere), factorMin * 0.6f, 18000);
+        biteDots[i] = addSprite(this, "DummyDot_1.png", centred(kNowhere), factorMin * 0.6f, 18000);
         biteDots[i]->setTag(kDotWhole);
         biteDots[i]->setOpacity(0);
         if (i < kBitePoints)
@@ -108,7 +107,7 @@ void Eat_FoodScreenBaby::saveSnapshot() {
 }
 
 void Eat_FoodScreenBaby::onEnter() {
-    SceneKit::onEnter();
+    kit::SceneKit::onEnter();
     // Entered in the switch frame, so these first run in the frame after.
     if (capturePending) schedule([this](float) { CaptureState_Eat(); }, "captureBurger", 0, 1);
     if (snapshotUnsaved) schedule([this](float) { saveSnapshot(); }, "saveSnapshot", 0, 1);
@@ -116,7 +115,7 @@ void Eat_FoodScreenBaby::onEnter() {
 
 void Eat_FoodScreenBaby::onExit() {
     saveSnapshot();
-    SceneKit::onExit();
+    kit::SceneKit::onExit();
 }
 
 bool Eat_FoodScreenBaby::tapHitsBurger(Vec2 layerPoint) const {
@@ -149,7 +148,7 @@ void Eat_FoodScreenBaby::biteBurger() {
             !(box.intersectsRect(bite) || box.containsPoint(touchPoint)))
             continue;
         dot->setTag(kDotBitten);
-        CallSound("eat 2.mp3");
+        playSound("eat 2.mp3");
     }
     const bool eaten =
         std::all_of(biteDots.begin(), biteDots.begin() + kBitePoints,
@@ -164,18 +163,18 @@ void Eat_FoodScreenBaby::awaitNextBite() {
     const auto whole =
         std::find_if(biteDots.begin(), biteDots.begin() + kBitePoints,
                      [](const eng::Sprite* dot) { return dot->getTag() == kDotWhole; });
-    awaitGesture(whole == biteDots.begin() + kBitePoints ? Gesture::none() : Gesture::tap(*whole));
+    awaitGesture(whole == biteDots.begin() + kBitePoints ? kit::Gesture::none()
+                                                         : kit::Gesture::tap(*whole));
 }
 
 void Eat_FoodScreenBaby::finishBurger() {
-    awaitGesture(Gesture::none());
-    burgerPlate->setPosition(GetPositionMin_1({320, 280}));
-    burgerPlate->runAction(
-        kit::sequence({kit::moveTo(0.65, GetPositionMin_1({950, 280})), kit::hide()}));
+    awaitGesture(kit::Gesture::none());
+    burgerPlate->setPosition(centred({320, 280}));
+    burgerPlate->runAction(kit::sequence({kit::moveTo(0.65, centred({950, 280})), kit::hide()}));
     biteDots[0]->setTag(kBurgerFinished);
     biteCanvas->setVisible(false);
-    CallSound("done.mp3");
-    burst();
+    playSound("done.mp3");
+    celebrateAroundTheTable();
     runAction(kit::after(2, [this] { CallNext_Task(); }));
     chew(0.25);
 }

@@ -10,15 +10,15 @@ void Eat_FoodScreenBaby::Call_HotDogCompleted() {
     mouthZone->setPosition(chairPoint(0, 0));
     step = kIdle;
     hotdogPlate =
-        addSprite(this, "HotdogScreen_plate.png", GetPositionMin({175, 240}), factorMin * 0.45f);
-    hotdog = addSprite(this, "HotdogScreen_Hotdog_pav_1.png", GetPositionMin({175, 250}),
-                       factorMin * 0.4f);
+        addSprite(this, "HotdogScreen_plate.png", stretched({175, 240}), factorMin * 0.45f);
+    hotdog =
+        addSprite(this, "HotdogScreen_Hotdog_pav_1.png", stretched({175, 250}), factorMin * 0.4f);
     sausage = addSprite(hotdog, "HotdogScreen_Sucase.png", {271, 130});
     bunTop = addSprite(hotdog, "HotdogScreen_Hotdog_pav_2.png", {271, 50});
     omelettePlate =
-        addSprite(this, "HotdogScreen_plate_1.png", GetPositionMin({465, 250}), factorMin * 0.45f);
-    omelette = addSprite(this, "VegitableCutting_omlatte.png", GetPositionMin({465, 250}),
-                         factorMin * 0.8f);
+        addSprite(this, "HotdogScreen_plate_1.png", stretched({465, 250}), factorMin * 0.45f);
+    omelette =
+        addSprite(this, "VegitableCutting_omlatte.png", stretched({465, 250}), factorMin * 0.8f);
     hotdogPlate->setTag(kPlateReady);
     omelettePlate->setTag(kPlateReady);
     HandMoveCall();
@@ -29,11 +29,11 @@ void Eat_FoodScreenBaby::tapHotdogPlates() {
     if (step != kIdle) return;
     if (hotdogPlate->getTag() == kPlateReady &&
         hotdogPlate->getBoundingBox().containsPoint(touchPoint)) {
-        CallSound("MenuOpen.mp3");
+        playSound("MenuOpen.mp3");
         step = kHotdogCarried;
     } else if (omelettePlate->getTag() == kPlateReady &&
                omelettePlate->getBoundingBox().containsPoint(touchPoint)) {
-        CallSound("MenuOpen.mp3");
+        playSound("MenuOpen.mp3");
         step = kOmeletteCarried;
     }
 }
@@ -61,6 +61,6 @@ void Eat_FoodScreenBaby::awaitOtherFood() {
 void Eat_FoodScreenBaby::celebrateThePair() {
     hotdog->setTag(kPairFinished);
     omelette->setTag(kPairFinished);
-    burst();
+    celebrateAroundTheTable();
     runAction(kit::after(2, [this] { CallNext_Task(); }));
 }

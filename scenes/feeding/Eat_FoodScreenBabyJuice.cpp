@@ -20,16 +20,15 @@ constexpr std::array<eng::Vec2, 10> kJuiceAfterSip{{{1, 0.9f},
 }  // namespace
 
 void Eat_FoodScreenBaby::layOutJuice() {
-    saucer =
-        addSprite(this, "HotdogScreen_plate_1.png", GetPositionMin({320, 200}), factorMin * 0.55f);
-    bowl = addSprite(this, "Juice_back_glass.png", GetPositionMin({320, 290}), factorMin * 0.55f);
+    saucer = addSprite(this, "HotdogScreen_plate_1.png", stretched({320, 200}), factorMin * 0.55f);
+    bowl = addSprite(this, "Juice_back_glass.png", stretched({320, 290}), factorMin * 0.55f);
     bowl->setTag(kFirstSip);
     bowlLiquid = addSprite(bowl, "Juice_inside.png", {188, 0});
     bowlLiquid->setAnchorPoint({0.5f, 0});
     bowlLiquid->setScale(1, 0.95f);
     bowlFront = addSprite(bowl, "Juice_Top_glass_part.png", {188, 203});
     // The juice has no pointing hand; the glass itself is the hint.
-    awaitGesture(Gesture::tap(bowl));
+    awaitGesture(kit::Gesture::tap(bowl));
 }
 
 void Eat_FoodScreenBaby::tapJuice() {
@@ -37,17 +36,17 @@ void Eat_FoodScreenBaby::tapJuice() {
     const int sip = bowl->getTag();
     if (sip < kFirstSip || sip > kLastSip) return;
     chew(0.25);
-    CallSound("drinkGlass.mp3");
+    playSound("drinkGlass.mp3");
     bowl->setTag(sip + 1);
     const eng::Vec2 juice = kJuiceAfterSip[static_cast<std::size_t>(sip - 1)];
     bowlLiquid->setScale(juice.x, juice.y);
     if (sip < kLastSip) {
-        awaitGesture(Gesture::tap(bowl));
+        awaitGesture(kit::Gesture::tap(bowl));
         return;
     }
     bowlLiquid->setVisible(false);
-    awaitGesture(Gesture::none());
-    CallSound("done.mp3");
-    burst();
+    awaitGesture(kit::Gesture::none());
+    playSound("done.mp3");
+    celebrateAroundTheTable();
     runAction(kit::after(2, [this] { CallNext_Task(); }));
 }

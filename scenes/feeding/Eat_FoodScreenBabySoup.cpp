@@ -15,13 +15,13 @@ constexpr const char* kSpoonFull = "Soup_spoon1.png";
 
 void Eat_FoodScreenBaby::layOutSoup() {
     step = kSoupStart;
-    bowl = addSprite(this, "Soup_bowl_back.png", GetPositionMin({320, 300}), factorMin * 0.55f);
+    bowl = addSprite(this, "Soup_bowl_back.png", stretched({320, 300}), factorMin * 0.55f);
     bowlLiquid = addSprite(bowl, "Soup_Liquide.png", {212, 0});
     bowlLiquid->setAnchorPoint({0.5f, 0});
     bowlLiquid->runAction(kit::forever({eng::ScaleTo::create(1, 1, 0.95f),
                                         eng::ScaleTo::create(1, 0.95f, 1), kit::scaleTo(1, 1)}));
     bowlFront = addSprite(bowl, "Soup_bowl_top_part.png", {212, 160});
-    spoon = addSprite(this, kSpoonEmpty, GetPositionMin({480, 200}), factorMin * 0.65f);
+    spoon = addSprite(this, kSpoonEmpty, stretched({480, 200}), factorMin * 0.65f);
     spoon->setTag(kSpoonResting);
     spoon->runAction(kit::call(this, &Eat_FoodScreenBaby::HandMoveCall));
     story::arrive(SceneId::Baby);
@@ -29,7 +29,7 @@ void Eat_FoodScreenBaby::layOutSoup() {
 
 void Eat_FoodScreenBaby::pointAtSpoon() {
     const Vec2 at = spoon->getPosition() + Vec2{60 * factorMin, -30 * factorMin};
-    awaitGesture(Gesture::tap(spoon), hand, {at, at + Vec2{35, 0}, 0.25});
+    awaitGesture(kit::Gesture::tap(spoon), hand, {at, at + Vec2{35, 0}, 0.25});
 }
 
 // A tap while the spoon is still on its way is taken at once: its tag has
@@ -39,8 +39,8 @@ void Eat_FoodScreenBaby::tapSoup() {
     const int tag = spoon->getTag();
     if (tag < kSpoonResting || tag > kSpoonFilledAgain) return;
     hideHand(hand);
-    awaitGesture(Gesture::none());
-    CallSound("10 - tools selcet.mp3");
+    awaitGesture(kit::Gesture::none());
+    playSound("10 - tools selcet.mp3");
     step = tag == kSpoonFilledAgain ? kSoupLastSpoon : kSoupSpooning;
     spoon->setTag(tag + 1);
     if (tag == kSpoonResting || tag == kSpoonEmptied)
@@ -67,15 +67,15 @@ void Eat_FoodScreenBaby::feedSpoon() {
     chew(0.25, 1.1);
     spoon->runAction(kit::sequence(
         {kit::moveTo(0.5, chairPoint(80, -10)), kit::wait(0.6), kit::showPicture(kSpoonEmpty, 0.01),
-         kit::call([this] { CallSound("drinkGlass.mp3"); }), kit::moveTo(0.5, chairPoint(80, -160)),
+         kit::call([this] { playSound("drinkGlass.mp3"); }), kit::moveTo(0.5, chairPoint(80, -160)),
          kit::call(this, &Eat_FoodScreenBaby::HandMoveCall)}));
 }
 
 void Eat_FoodScreenBaby::finishSoup() {
-    CallSound("done.mp3");
-    burst();
+    playSound("done.mp3");
+    celebrateAroundTheTable();
     spoon->stopAllActions();
-    bowl->runAction(kit::sequence({kit::moveTo(0.65, GetPositionMin_1({850, 300})), kit::hide()}));
-    spoon->runAction(kit::sequence({kit::moveTo(0.65, GetPositionMin_1({850, 200})), kit::hide(),
+    bowl->runAction(kit::sequence({kit::moveTo(0.65, centred({850, 300})), kit::hide()}));
+    spoon->runAction(kit::sequence({kit::moveTo(0.65, centred({850, 200})), kit::hide(),
                                     kit::call(this, &Eat_FoodScreenBaby::CallNext_Task)}));
 }

@@ -13,17 +13,16 @@ constexpr float kToastTipRise = 40;
 void Eat_FoodScreenBaby::Call_Toaster() {
     mouthZone->setPosition(chairPoint(0, 0));
     step = kToastWaiting;
-    toastPlate =
-        addSprite(this, "TosterMakerScreen_plate.png", GetPositionMin({320, 220}), factorMin);
+    toastPlate = addSprite(this, "TosterMakerScreen_plate.png", stretched({320, 220}), factorMin);
     toastPlate->setTag(kToastNotCelebrated);
-    toast = addSprite(this, "TosterMakerScreen_Bread1.png", GetPositionMin({320, 220}),
-                      factorMin * 0.85f);
+    toast =
+        addSprite(this, "TosterMakerScreen_Bread1.png", stretched({320, 220}), factorMin * 0.85f);
     HandMoveCall();
 }
 
 void Eat_FoodScreenBaby::tapToastPlate() {
     if (step != kToastWaiting || !toastPlate->getBoundingBox().containsPoint(touchPoint)) return;
-    CallSound("MenuOpen.mp3");
+    playSound("MenuOpen.mp3");
     step = kToastCarried;
 }
 

@@ -112,7 +112,7 @@ void LevelScreen::addBackMenu() {
     eng::MenuItemImage* back =
         eng::MenuItemImage::create("FruitTapping_BackBTN.png", "FruitTapping_BackBTN.png",
                                    [this](eng::Ref* sender) { Click_Back_SP(sender); });
-    back->setPosition(GetPositionMin({50, 1086}));
+    back->setPosition(stretched({50, 1086}));
     back->setScale(ninetyPercent(factorMin));
     backMenu = eng::Menu::create({back});
     backMenu->setPosition(0, 0);
@@ -122,7 +122,7 @@ void LevelScreen::addBackMenu() {
 // The list lives inside an invisible copy of the background, which is
 // stretched to the window like the background itself.
 void LevelScreen::addLevelList() {
-    listFrame = addSprite(this, "Level_Bg.png", GetPositionMin({320, 500}));
+    listFrame = addSprite(this, "Level_Bg.png", stretched({320, 500}));
     listFrame->setScale(factorX, factorY);
     listFrame->setOpacity(0);
     listFrame->setColor(eng::Color3B::black());
@@ -133,7 +133,7 @@ void LevelScreen::addLevelList() {
     // Undoes the frame's stretch so the thumbnails keep their shape on any
     // window; on a relatively taller one the view grows by as much as its
     // scale shrinks, so the list still reaches up to the header.
-    const eng::Vec2 unstretch = undoStretch(factorX, factorY, factorMin);
+    const eng::Vec2 unstretch = kit::undoStretch(factorX, factorY, factorMin);
     levelList->setScale(unstretch.x, unstretch.y);
     levelList->setTag(kGlidePending);
     const float viewHeight = kListView.height / unstretch.y;
@@ -179,11 +179,11 @@ void LevelScreen::showFirstVisitOrRestore() {
         return;
     }
     settings.setInteger(kFirstVisitKey, 1);
-    TouchEnable(false);
+    setTouchEnabled(false);
     levelList->jumpToBottom();
     levelList->runAction(eng::Sequence::create(
         {eng::DelayTime::create(0.25), eng::CallFunc::create(this, &LevelScreen::CallScrolling),
-         eng::DelayTime::create(0.75), eng::CallFunc::create([this] { TouchEnable(true); })}));
+         eng::DelayTime::create(0.75), eng::CallFunc::create([this] { setTouchEnabled(true); })}));
 }
 
 // --- step driver ------------------------------------------------------------------------
@@ -241,7 +241,7 @@ void LevelScreen::onScrollViewAction_Main(eng::Ref* sender, eng::Button::TouchEv
 }
 
 void LevelScreen::openEntry(int index) {
-    CallSound("LevelIcon.mp3");
+    playSound("LevelIcon.mp3");
     const Entry& entry = entryTable()[static_cast<std::size_t>(index)];
     if (!entry.scene) {
         InterfaceJNI::MoreGame();

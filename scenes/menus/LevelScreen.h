@@ -19,7 +19,7 @@ class Touch;
 // row, each opening one mini-game (the last asks the host for more games),
 // and a back button to the main menu. The very first showing glides the list
 // from its bottom to its top to show that it scrolls.
-class LevelScreen : public SceneKit {
+class LevelScreen : public kit::SceneKit {
 public:
     static constexpr int kEntries = 12;
 

@@ -111,23 +111,23 @@ bool MainMenu::build() {
     addTable();
     addSettingsPopup();
     applyStoredSettings();
-    awaitGesture(Gesture::tap(playButton));
+    awaitGesture(kit::Gesture::tap(playButton));
     return true;
 }
 
 // --- layout: title and buttons ------------------------------------------------
 
 void MainMenu::addTitle() {
-    titleSprite = addSprite(this, "MainScreen_title.png", GetPositionMin({390, 1250}), factorMin);
+    titleSprite = addSprite(this, "MainScreen_title.png", stretched({390, 1250}), factorMin);
     addSprite(titleSprite, "MainScreen_bread.png", {436, 129});
     addSprite(titleSprite, "MainScreen_bread.png", {396, 129});
     eng::Sprite* knife = addSprite(titleSprite, "MainScreen_knife.png", {486, 79});
     knife->setAnchorPoint({1, 0});
     addSprite(titleSprite, "MainScreen_Omlette.png", {121, 121});
 
-    titleSprite->runAction(sequence({eng::MoveTo::create(0.3, GetPositionMin({390, 935})),
-                                     eng::MoveTo::create(0.1, GetPositionMin({390, 955})),
-                                     eng::MoveTo::create(0.1, GetPositionMin({390, 935}))}));
+    titleSprite->runAction(sequence({eng::MoveTo::create(0.3, stretched({390, 935})),
+                                     eng::MoveTo::create(0.1, stretched({390, 955})),
+                                     eng::MoveTo::create(0.1, stretched({390, 935}))}));
     titleSprite->runAction(forever({eng::ScaleTo::create(1.5, factorMin, ninetyPercent(factorMin)),
                                     eng::ScaleTo::create(1.5, ninetyPercent(factorMin), factorMin),
                                     eng::ScaleTo::create(1.5, factorMin, factorMin)}));
@@ -136,28 +136,28 @@ void MainMenu::addTitle() {
 }
 
 void MainMenu::addButtons() {
-    playButton = addSprite(this, "MainScreen_play_btn.png", GetPositionMin({320, 605}), factorMin);
+    playButton = addSprite(this, "MainScreen_play_btn.png", stretched({320, 605}), factorMin);
     playButton->runAction(forever({eng::ScaleTo::create(1.35, ninetyPercent(factorMin), factorMin),
                                    eng::ScaleTo::create(1.45, factorMin, ninetyPercent(factorMin)),
                                    eng::ScaleTo::create(1.5, factorMin, factorMin)}));
     playButton->runAction(forever({wait(4), rock(1, 360), wait(3)}));
 
-    likeButton = addSprite(this, "MainScreen_like_btn.png", GetPositionMin({-75, 885}), factorMin);
-    likeButton->runAction(sequence({eng::MoveTo::create(0.5, GetPositionMin({80, 885})),
-                                    eng::MoveTo::create(0.1, GetPositionMin({65, 885}))}));
+    likeButton = addSprite(this, "MainScreen_like_btn.png", stretched({-75, 885}), factorMin);
+    likeButton->runAction(sequence({eng::MoveTo::create(0.5, stretched({80, 885})),
+                                    eng::MoveTo::create(0.1, stretched({65, 885}))}));
 
     settingsButton =
-        addSprite(this, "MainScreen_Setting_btn.png", GetPositionMin({65, 1355}), factorMin);
-    settingsButton->runAction(sequence({eng::MoveTo::create(0.5, GetPositionMin({65, 985})),
-                                        eng::MoveTo::create(0.1, GetPositionMin({65, 1000}))}));
+        addSprite(this, "MainScreen_Setting_btn.png", stretched({65, 1355}), factorMin);
+    settingsButton->runAction(sequence({eng::MoveTo::create(0.5, stretched({65, 985})),
+                                        eng::MoveTo::create(0.1, stretched({65, 1000}))}));
 }
 
 // --- layout: the kitchen counter ------------------------------------------------
 
 void MainMenu::addTable() {
-    tableSprite = addSprite(this, "MainScreen_table.png", GetPositionMin({320, 215}));
+    tableSprite = addSprite(this, "MainScreen_table.png", stretched({320, 215}));
     tableSprite->setScale(factorX, factorY);
-    const Vec2 unstretch = undoStretch(factorX, factorY, factorMin);
+    const Vec2 unstretch = kit::undoStretch(factorX, factorY, factorMin);
     addToaster(unstretch);
     addEggBowl(unstretch);
     addStove(unstretch);
@@ -215,10 +215,9 @@ void MainMenu::addStove(Vec2 unstretch) {
     rattleAndLift.push_back(eng::MoveTo::create(0.65, {212, 585}));
     rattleAndLift.push_back(eng::MoveTo::create(0.65, lidHome));
     lid->runAction(eng::RepeatForever::create(eng::Sequence::create(rattleAndLift)));
-    lid->runAction(forever({wait(4), eng::CallFunc::create([this, lidHome] {
-                                CallParticalSmock(lidHome, "smoke1.plist");
-                            }),
-                            wait(0.8)}));
+    lid->runAction(forever(
+        {wait(4), eng::CallFunc::create([this, lidHome] { smoke(lidHome, "smoke1.plist"); }),
+         wait(0.8)}));
     addSprite(stoveSprite, "SoupScreen_bowl_top_part.png", {315, 355}, 1.125f);
 }
 
@@ -276,8 +275,8 @@ void MainMenu::addSettingsPopup() {
     dimLayer->setOpacity(240);
     dimLayer->setVisible(false);
 
-    settingsPopup = addSprite(this, "Mainscreen_Screensetting_popup.png",
-                              GetPositionMin({320, 568}), factorMin, 501);
+    settingsPopup = addSprite(this, "Mainscreen_Screensetting_popup.png", stretched({320, 568}),
+                              factorMin, 501);
     settingsPopup->setVisible(false);
     musicTrack = addSprite(settingsPopup, "Mainscreen_Screentoggle.png", {380, 275}, 1, 501);
     soundTrack = addSprite(settingsPopup, "Mainscreen_Screentoggle.png", {380, 165}, 1, 501);
@@ -318,7 +317,7 @@ void MainMenu::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     }
     TouchOnSprite();
     if (likeButton->getBoundingBox().containsPoint(touchPoint)) {
-        CallSound("ClickOnButton.mp3");
+        playSound("ClickOnButton.mp3");
         InterfaceJNI::RateGame();
     } else if (settingsButton->getBoundingBox().containsPoint(touchPoint)) {
         openPopup();
@@ -334,12 +333,12 @@ void MainMenu::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
 }
 
 void MainMenu::TouchOnSprite() {
-    if (!playButton->getBoundingBox().containsPoint(touchPoint) || !flags::isReady(playButton))
+    if (!playButton->getBoundingBox().containsPoint(touchPoint) || !kit::isReady(playButton))
         return;
-    CallSound("next.mp3");
-    flags::markUsed(playButton);
-    awaitGesture(Gesture::none());
-    CallPartical(playButton->getPosition(), "Balloon1_Tapping.plist");
+    playSound("next.mp3");
+    kit::markUsed(playButton);
+    awaitGesture(kit::Gesture::none());
+    burst(playButton->getPosition(), "Balloon1_Tapping.plist");
     playButton->runAction(sequence({wait(1.5), eng::CallFunc::create(this, &MainMenu::Call_Baby)}));
 }
 
@@ -357,7 +356,7 @@ void MainMenu::touchPopup(Vec2 popupPoint) {
 }
 
 void MainMenu::toggleMusic() {
-    CallSound("MenuOpen.mp3");
+    playSound("MenuOpen.mp3");
     const bool wasOn = settings().getBool("BG_Sound");
     musicKnob->stopAllActions();
     settings().setBool("BG_Sound", !wasOn);
@@ -369,7 +368,7 @@ void MainMenu::toggleMusic() {
 }
 
 void MainMenu::toggleSound() {
-    CallSound("MenuOpen.mp3");
+    playSound("MenuOpen.mp3");
     const bool wasOn = settings().getBool("All_Sound");
     soundKnob->stopAllActions();
     settings().setBool("All_Sound", !wasOn);
@@ -378,25 +377,25 @@ void MainMenu::toggleSound() {
 }
 
 void MainMenu::closePopup() {
-    CallSound("Button_Effect.mp3");
+    playSound("Button_Effect.mp3");
     okButton->stopAllActions();
     okButton->setScale(1);
     okButton->runAction(
         sequence({eng::ScaleTo::create(0.25, 0.9f), eng::ScaleTo::create(0.25, 1)}));
     settingsPopup->runAction(sequence({wait(0.4), eng::Hide::create()}));
     dimLayer->runAction(sequence({wait(0.4), eng::Hide::create()}));
-    if (flags::isReady(playButton)) awaitGesture(Gesture::tap(playButton));
+    if (kit::isReady(playButton)) awaitGesture(kit::Gesture::tap(playButton));
 }
 
 void MainMenu::openPopup() {
     settingsButton->runAction(sequence({eng::ScaleTo::create(0.15, ninetyPercent(factorMin)),
                                         eng::ScaleTo::create(0.15, factorMin)}));
-    CallSound("Button_Effect.mp3");
+    playSound("Button_Effect.mp3");
     settingsPopup->setScale(0);
     dimLayer->runAction(sequence({wait(0.25), eng::Show::create()}));
     settingsPopup->runAction(
         sequence({wait(0.25), eng::Show::create(), eng::ScaleTo::create(0.15, factorMin)}));
     okButton->runAction(
         sequence({wait(0.4), eng::ScaleTo::create(0.15, 0.9f), eng::ScaleTo::create(0.15, 1)}));
-    awaitGesture(Gesture::tap(okButton));
+    awaitGesture(kit::Gesture::tap(okButton));
 }

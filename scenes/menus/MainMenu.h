@@ -13,7 +13,7 @@ class Touch;
 // The first scene: an animated kitchen counter under the title, the play
 // button that leads to the level list, the like button and the settings
 // popup with the music and sound switches. The back key ends the game.
-class MainMenu : public SceneKit {
+class MainMenu : public kit::SceneKit {
 public:
     static MainMenu* create();
     static eng::Scene* createScene();

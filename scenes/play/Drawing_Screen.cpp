@@ -43,10 +43,10 @@ eng::Action* tagged(int key, eng::Action* action) {
 
 void setActive(eng::Sprite* button, bool active) {
     if (active) {
-        flags::markReady(button);
+        kit::markReady(button);
         button->setColor(eng::Color3B::white());
     } else {
-        flags::markUsed(button);
+        kit::markUsed(button);
         button->setColor(kInactiveGrey);
     }
 }
@@ -97,9 +97,8 @@ eng::Scene* Drawing_Screen::createScene() {
 bool Drawing_Screen::build() {
     addFullScreen("Addition_phone_2.png");
     addPhone();
-    backButton = addSprite(this, "BT_BackMenu.png", GetPositionMin({65, 981}), factorMin, 100);
-    saveButton =
-        addSprite(this, "Drawing_Save_btn.png", GetPositionMin({575, 981}), factorMin, 100);
+    backButton = addSprite(this, "BT_BackMenu.png", stretched({65, 981}), factorMin, 100);
+    saveButton = addSprite(this, "Drawing_Save_btn.png", stretched({575, 981}), factorMin, 100);
     addPencils();
 
     paintColour = kStartColour;
@@ -113,7 +112,7 @@ bool Drawing_Screen::build() {
     // The kit ends creation with the back key and the banner call.
     story::arrive(SceneId::Drawing);
     Pencil_Animation_First();
-    CallSound("Fillthecolor.wav");
+    playSound("Fillthecolor.wav");
     step = kPickPencil;
     settleThenDrive(kSetAppears);
     return true;
@@ -122,10 +121,10 @@ bool Drawing_Screen::build() {
 // --- layout ------------------------------------------------------------------------
 
 void Drawing_Screen::addPhone() {
-    phoneSprite = addSprite(this, "Addition_phone1.png", GetPositionMin({320, 568}), factorMin);
+    phoneSprite = addSprite(this, "Addition_phone1.png", stretched({320, 568}), factorMin);
     addSprite(phoneSprite, "Addition_math_layout_White.png", {320, 568})->setVisible(false);
 
-    pageFrame = addSprite(this, "Princesses_full_rechange_mobile.png", GetPositionMin({320, 633}),
+    pageFrame = addSprite(this, "Princesses_full_rechange_mobile.png", stretched({320, 633}),
                           static_cast<float>(kFrameScale * factorMin));
     pageFrame->setOpacity(0);
     addSprite(pageFrame, "Princesses_colobook_playarea.png", {320, 568})->setOpacity(0);
@@ -208,7 +207,7 @@ void Drawing_Screen::showSet(int first, double after) {
         pencil->setVisible(false);
         pencil->setScale(0);
         std::vector<eng::Action*> appear{kit::wait(after + 0.1 * (k + 1)), kit::show()};
-        if (k % 2 == 0) appear.push_back(kit::call([this] { CallSound(kPopSound); }));
+        if (k % 2 == 0) appear.push_back(kit::call([this] { playSound(kPopSound); }));
         appear.push_back(kit::scaleTo(0.3, kPencilScale));
         pencil->runAction(tagged(kPencilMotionKey, kit::sequence(appear)));
     }
@@ -220,7 +219,7 @@ void Drawing_Screen::hideSet(int first) {
     for (int k = 0; k < kPencilsPerSet; ++k) {
         eng::Sprite* pencil = pencils[static_cast<std::size_t>(first + k)];
         pencil->stopActionByTag(kPencilMotionKey);
-        if (k == 0 || k == 2) CallSound(kPopSound);
+        if (k == 0 || k == 2) playSound(kPopSound);
         pencil->runAction(
             tagged(kPencilMotionKey, kit::sequence({kit::scaleTo(kSetGoes, 0), kit::hide()})));
     }
@@ -238,7 +237,7 @@ void Drawing_Screen::raisePencil(int index) {
 // --- step driver -------------------------------------------------------------------
 
 void Drawing_Screen::settleThenDrive(double seconds) {
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     stopActionByTag(kSettleKey);
     runAction(tagged(kSettleKey, kit::after(seconds, [this] { HandMoveCall(); })));
 }
@@ -257,14 +256,14 @@ void Drawing_Screen::HandMoveCall() {
     switch (step) {
         case kPickPencil:
         case kPickFromOtherSet:
-            awaitGesture(Gesture::tap(pencilToPick()));
+            awaitGesture(kit::Gesture::tap(pencilToPick()));
             return;
         case kSwitchSet:
-            awaitGesture(Gesture::tap(secondSet_ ? pencilsPrevButton : pencilsNextButton));
+            awaitGesture(kit::Gesture::tap(secondSet_ ? pencilsPrevButton : pencilsNextButton));
             return;
         case kTurnPage:
-            if (flags::isReady(nextPageButton)) {
-                awaitGesture(Gesture::tap(nextPageButton));
+            if (kit::isReady(nextPageButton)) {
+                awaitGesture(kit::Gesture::tap(nextPageButton));
                 return;
             }
             // The book stays on its last opening page: paint on.
@@ -273,7 +272,7 @@ void Drawing_Screen::HandMoveCall() {
         case kPaint:
         case kPaintAgain:
         case kFreePainting:
-            awaitGesture(Gesture::rub(pageShape));
+            awaitGesture(kit::Gesture::rub(pageShape));
             return;
         default:
             return;
@@ -290,7 +289,7 @@ void Drawing_Screen::updateTouchPoints(const std::vector<eng::Touch*>& touches) 
 }
 
 bool Drawing_Screen::tapPhoneButton(eng::Sprite* button) const {
-    return flags::isReady(button) && button->getBoundingBox().containsPoint(phoneTouchPoint);
+    return kit::isReady(button) && button->getBoundingBox().containsPoint(phoneTouchPoint);
 }
 
 void Drawing_Screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
@@ -299,7 +298,7 @@ void Drawing_Screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     if (tapBackButton(touchPoint)) return;
     if (saveButton->getBoundingBox().containsPoint(touchPoint)) {
         pressPulse(saveButton, factorMin);
-        if (savePage()) CallSound("Drawing_Save.mp3");
+        if (savePage()) playSound("Drawing_Save.mp3");
         return;
     }
     if (tapPhoneButton(nextPageButton)) {
@@ -308,18 +307,18 @@ void Drawing_Screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     }
     if (tapPhoneButton(deleteButton)) {
         pressPulse(deleteButton);
-        CallSound("10 - tools selcet.mp3");
+        playSound("10 - tools selcet.mp3");
         wipePage();
         return;
     }
     if (tapPhoneButton(pencilsNextButton)) {
-        CallSound("Object_Tap.mp3");
+        playSound("Object_Tap.mp3");
         pressPulse(pencilsNextButton);
         switchSet(true);
         return;
     }
     if (tapPhoneButton(pencilsPrevButton)) {
-        CallSound("Object_Tap.mp3");
+        playSound("Object_Tap.mp3");
         pressPulse(pencilsPrevButton);
         switchSet(false);
         return;
@@ -329,7 +328,7 @@ void Drawing_Screen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
 
 void Drawing_Screen::turnPage() {
     pressPulse(nextPageButton);
-    CallSound("next.mp3");
+    playSound("next.mp3");
     ++Draw_Index;
     wipePage();
     const float scale = static_cast<float>(kPageScale * factorMin);
@@ -391,7 +390,7 @@ bool Drawing_Screen::pickPencil() {
         eng::Sprite* pencil = pencils[static_cast<std::size_t>(i)];
         if (!pencil->isVisible() || !pencil->getBoundingBox().containsPoint(phoneTouchPoint))
             continue;
-        CallSound("Pencil_Up.mp3");
+        playSound("Pencil_Up.mp3");
         raisePencil(i);
         if (step == kPickPencil || step == kPickFromOtherSet) {
             step = step == kPickPencil ? kPaint : kPaintAgain;

@@ -21,7 +21,7 @@ class Touch;
 // Draw_Index, so the book stays open where it was while the game runs. The
 // scene never hands over. Its steps only lead the autoplay and the published
 // gesture through one round: pick, paint, switch, pick, paint, turn the page.
-class Drawing_Screen : public SceneKit {
+class Drawing_Screen : public kit::SceneKit {
 public:
     static Drawing_Screen* create();
     static eng::Scene* createScene();

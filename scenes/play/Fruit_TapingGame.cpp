@@ -157,7 +157,6 @@ eng::Scene* Fruit_TapingGame::createScene() {
 }
 
 bool Fruit_TapingGame::build() {
-    style.offsetK = 568;
     style.particle = {.zOrder = 500, .scaleByFactorMin = true, .lifetime = 2.0};
 
     addBannerPlaceholder();
@@ -166,10 +165,9 @@ bool Fruit_TapingGame::build() {
     background->setTag(kFirstPattern);
     dimLayer = addFullScreen("BlackScreen.png", 500);
     dimLayer->setTag(1);
-    backButton = addSprite(this, "FruitTapping_BackBTN.png", GetPositionMin({65, 980}),
+    backButton = addSprite(this, "FruitTapping_BackBTN.png", stretched({65, 980}),
                            factorMin * kButtonScale, 5);
-    skipButton =
-        addSprite(this, "skip.png", GetPositionMin({575, 860}), factorMin * kButtonScale, 5);
+    skipButton = addSprite(this, "skip.png", stretched({575, 860}), factorMin * kButtonScale, 5);
     addFruits();
     sliceTargetLabel->setString("/" + std::to_string(sliceTarget));
 
@@ -178,7 +176,7 @@ bool Fruit_TapingGame::build() {
     schedule([this](float) { Call_ChangePosition(); }, kPatternKey, kPatternSeconds);
     Alert_Completed_Call();
     // The targets move: only a solver that watches them can aim.
-    awaitGesture(Gesture::aim());
+    awaitGesture(kit::Gesture::aim());
     return true;
 }
 
@@ -186,9 +184,9 @@ bool Fruit_TapingGame::build() {
 
 // The counters sit in a panel stretched to the window; they keep their shape.
 void Fruit_TapingGame::addScorePanel() {
-    scorePanel = addSprite(this, "FruitTapping_Penal.png", GetPositionMin({320, 971}), 1, 2);
+    scorePanel = addSprite(this, "FruitTapping_Penal.png", stretched({320, 971}), 1, 2);
     scorePanel->setScale(factorX, factorY * kPanelHeightScale);
-    const Vec2 even = undoStretch(factorX, factorY, factorMin);
+    const Vec2 even = kit::undoStretch(factorX, factorY, factorMin);
     const auto counter = [&](const char* text, float size, Vec2 at) {
         eng::Label* label = eng::Label::create(text, kPanelFont, size);
         label->setPosition(at);
@@ -205,7 +203,7 @@ void Fruit_TapingGame::addFruits() {
     for (int i = 0; i < kFruits; ++i) {
         const Kind& kind = kKindTable[static_cast<std::size_t>(kindOf(i))];
         eng::Sprite* fruit =
-            addSprite(this, kind.half1, GetPositionMin(kRestingAt), factorMin * kind.scale, 1);
+            addSprite(this, kind.half1, stretched(kRestingAt), factorMin * kind.scale, 1);
         addSprite(fruit, kind.half2, kind.childAt);
         fruits[static_cast<std::size_t>(i)] = fruit;
     }
@@ -213,7 +211,7 @@ void Fruit_TapingGame::addFruits() {
 
 void Fruit_TapingGame::Alert_Completed_Call() {
     dimLayer->setVisible(false);
-    resultPopup = addSprite(this, "Congracation_rabin.png", GetPositionMin({310, 700}), 0, 501);
+    resultPopup = addSprite(this, "Congracation_rabin.png", stretched({310, 700}), 0, 501);
     resultPopup->setVisible(false);
     for (std::size_t i = 0; i < kStars.size(); ++i) addPopupStar(i);
     addPopupLabel("Score:", {340, 10}, eng::Color3B::white());
@@ -249,7 +247,7 @@ void Fruit_TapingGame::Call_ChangePosition() {
     const int pattern = background->getTag();
     if (pattern < 1 || pattern > kPatterns) return;
     const Pattern& points = kPatternTable[static_cast<std::size_t>(pattern - 1)];
-    for (std::size_t i = 0; i < points.size(); ++i) launchPoints[i] = GetPositionMin(points[i]);
+    for (std::size_t i = 0; i < points.size(); ++i) launchPoints[i] = stretched(points[i]);
     background->setTag(pattern % kPatterns + 1);
 }
 
@@ -295,19 +293,19 @@ bool Fruit_TapingGame::canSlice(int fruit) const {
 
 void Fruit_TapingGame::Alert_Completed_Call_Open() {
     step = kResult;
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     for (eng::Sprite* fruit : fruits) {
         fruit->stopAllActions();
         fruit->setPosition(kPutAwayAt);
     }
     dimLayer->setOpacity(kDimOpacity);
     dimLayer->setVisible(true);
-    CallSound("LEVEL COMPLETE SPARKLE_COMMON.mp3");
-    TouchEnable(false);
+    playSound("LEVEL COMPLETE SPARKLE_COMMON.mp3");
+    setTouchEnabled(false);
 
     resultPopup->runAction(
         kit::sequence({kit::show(), kit::scaleTo(0.35, factorMin * kPopupScale), kit::wait(0.2),
-                       kit::call([this] { TouchEnable(true); })}));
+                       kit::call([this] { setTouchEnabled(true); })}));
     // The sparkles go on as long as the popup is up; the hand-off inside the
     // loop happens only once.
     resultPopup->runAction(kit::forever({
@@ -320,7 +318,7 @@ void Fruit_TapingGame::Alert_Completed_Call_Open() {
         }),
         kit::wait(0.35),
         kit::call([this] {
-            TouchEnable(true);
+            setTouchEnabled(true);
             sparkle(kSparkleLowRight);
         }),
         kit::wait(0.35),
@@ -333,7 +331,7 @@ void Fruit_TapingGame::Alert_Completed_Call_Open() {
 }
 
 void Fruit_TapingGame::sparkle(Vec2 designPoint) {
-    CallPartical(GetPositionMin(designPoint), kSparkle);
+    burst(stretched(designPoint), kSparkle);
 }
 
 void Fruit_TapingGame::Call_NextScreen() {
@@ -344,7 +342,7 @@ void Fruit_TapingGame::Call_NextScreen() {
 }
 
 void Fruit_TapingGame::skip() {
-    CallSound("MenuOpen.mp3");
+    playSound("MenuOpen.mp3");
     handOff(story::next(StoryStep::AfterFruitTapping));
 }
 
@@ -383,7 +381,7 @@ void Fruit_TapingGame::sliceAlong(Vec2 from, Vec2 to) {
 
 void Fruit_TapingGame::slice(int index, Vec2 fingerOnFruit) {
     eng::Sprite* fruit = fruits[static_cast<std::size_t>(index)];
-    CallSound(kSliceSound);
+    playSound(kSliceSound);
     fruit->setOpacity(kJustSliced);
     const Vec2 fruitAt = fruit->getPosition();
 
@@ -429,7 +427,7 @@ void Fruit_TapingGame::showSliceEffects(int kindIndex, Vec2 fruitAt, Vec2 finger
         kit::removeSelf(),
     }));
 
-    CallPartical(fruitAt, kind.bubbles);
+    burst(fruitAt, kind.bubbles);
 
     const Vec2 landing{fingerOnFruit.x, kBelowWindow * factorMin};
     const float spread = kPieceSpread * factorMin;

@@ -20,7 +20,7 @@ class Touch;
 // fruit cutting scene follows; the skip button goes there at any time.
 // A fruit's opacity is its state (FruitState); the launch pattern is the
 // background's tag.
-class Fruit_TapingGame : public SceneKit {
+class Fruit_TapingGame : public kit::SceneKit {
 public:
     static Fruit_TapingGame* create();
     static eng::Scene* createScene();

@@ -96,8 +96,6 @@ eng::Scene* CollectToolScreen::createScene() {
 }
 
 bool CollectToolScreen::build() {
-    style.offsetK = 616;
-
     addBannerPlaceholder();
     stopAllSounds();
     addFullScreen("Collect_ToolsScreen_bg.png");
@@ -113,7 +111,7 @@ bool CollectToolScreen::build() {
 // --- layout ------------------------------------------------------------------------
 
 void CollectToolScreen::addBox() {
-    toolBox = addSprite(this, kClosedBox, GetPositionMin({240, 640}), factorMin);
+    toolBox = addSprite(this, kClosedBox, stretched({240, 640}), factorMin);
     for (std::size_t i = 0; i < kBoxTools.size(); ++i) {
         boxTools[i] = addSprite(toolBox, kBoxTools[i].picture, kBoxTools[i].inBox);
         boxTools[i]->setVisible(false);
@@ -124,8 +122,7 @@ void CollectToolScreen::addBox() {
 }
 
 void CollectToolScreen::addTray() {
-    toolPlate =
-        addSprite(this, "Collect_ToolsScreen_plate.png", GetPositionMin({-440, 200}), factorMin);
+    toolPlate = addSprite(this, "Collect_ToolsScreen_plate.png", stretched({-440, 200}), factorMin);
     toolPlate->setVisible(false);
     // Silhouettes first, so a dragged copy passes over them.
     for (std::size_t i = 0; i < kTrayTools.size(); ++i) {
@@ -159,24 +156,24 @@ void CollectToolScreen::addTray() {
 // --- step driver -------------------------------------------------------------------
 
 void CollectToolScreen::HandMoveCall() {
-    TouchEnable(true);
+    setTouchEnabled(true);
     if (const int slot = slotOfStep(step); slot >= 0) {
         // A tool is on its way: the tray hand shows its silhouette.
         const auto i = static_cast<std::size_t>(slot);
         const Vec2 m = slotMarkers[i]->getPosition();
-        const HandMove move =
+        const kit::HandMove move =
             step == 6
-                ? HandMove{{m.x + 35 * factorMin, m.y + 60 * factorMin},
-                           {m.x, m.y + 60 * factorMin},
-                           0.35}
-                : HandMove{{m.x + 25, m.y + 60}, {m.x + 60, m.y + 60}, step == 1 ? 0.4 : 0.35};
-        awaitGesture(Gesture::drag(boxToolOfSlot(i), slotMarkers[i]), plateHand, move);
+                ? kit::HandMove{{m.x + 35 * factorMin, m.y + 60 * factorMin},
+                                {m.x, m.y + 60 * factorMin},
+                                0.35}
+                : kit::HandMove{{m.x + 25, m.y + 60}, {m.x + 60, m.y + 60}, step == 1 ? 0.4 : 0.35};
+        awaitGesture(kit::Gesture::drag(boxToolOfSlot(i), slotMarkers[i]), plateHand, move);
         return;
     }
     switch (step) {
         case kStart:
             step = kAwaitBoxOpen;
-            awaitGesture(Gesture::tap(toolBox), boxHand, {{480, 95}, {480, 155}, 0.4});
+            awaitGesture(kit::Gesture::tap(toolBox), boxHand, {{480, 95}, {480, 155}, 0.4});
             return;
         case kNextLongTool:
             // The next long tool, but only while the tray is where its slots are.
@@ -185,7 +182,7 @@ void CollectToolScreen::HandMoveCall() {
                     eng::Sprite* tool = boxTools[slot];
                     if (!tool->isVisible()) continue;
                     const Vec2 t = tool->getPosition();
-                    awaitGesture(Gesture::drag(tool, slotMarkers[slot]), boxHand,
+                    awaitGesture(kit::Gesture::drag(tool, slotMarkers[slot]), boxHand,
                                  {{t.x + 70, t.y + 60}, {t.x + 30, t.y + 60}, 0.4});
                     return;
                 }
@@ -194,19 +191,19 @@ void CollectToolScreen::HandMoveCall() {
         case kNextLyingTool:
             if (eng::Sprite* pin = boxToolOfSlot(kRollingPin); pin->isVisible()) {
                 const Vec2 t = pin->getPosition();
-                awaitGesture(Gesture::drag(pin, slotMarkers[kRollingPin]), boxHand,
+                awaitGesture(kit::Gesture::drag(pin, slotMarkers[kRollingPin]), boxHand,
                              {t, {t.x, t.y + 60 * factorMin}, 0.4});
                 return;
             }
             step = kClosingHint;
-            awaitGesture(Gesture::none());
+            awaitGesture(kit::Gesture::none());
             toolPlate->runAction(
-                kit::sequence({kit::wait(0.5), kit::moveTo(0.4, GetPositionMin({1060, 730})),
+                kit::sequence({kit::wait(0.5), kit::moveTo(0.4, stretched({1060, 730})),
                                kit::call(this, &CollectToolScreen::HandMoveCall)}));
             return;
         case kClosingHint:
             step = kAwaitBoxClose;
-            awaitGesture(Gesture::tap(toolBox), boxHand, {{500, 700}, {500, 730}, 0.3});
+            awaitGesture(kit::Gesture::tap(toolBox), boxHand, {{500, 700}, {500, 730}, 0.3});
             return;
         case kBoxClosed:
             handOff(story::next(StoryStep::AfterCollectTools));
@@ -234,7 +231,7 @@ void CollectToolScreen::BoxOpen() {
             eng::Sequence::create({eng::DelayTime::create(kPulseDelays[index]), pulse(0.85f, 1)}));
     toolPlate->runAction(
         eng::Sequence::create({eng::DelayTime::create(0.55), eng::Show::create(),
-                               eng::MoveTo::create(0.5, GetPositionMin({320, kTrayWorkY})),
+                               eng::MoveTo::create(0.5, stretched({320, kTrayWorkY})),
                                eng::CallFunc::create(this, &CollectToolScreen::HandMoveCall)}));
 }
 
@@ -261,9 +258,9 @@ void CollectToolScreen::TouchOnSprite() {
     const bool onBox = toolBox->isVisible() && toolBox->getBoundingBox().containsPoint(touchPoint);
     if (onBox && step == kAwaitBoxOpen) {
         step = kNextLongTool;
-        awaitGesture(Gesture::none());
+        awaitGesture(kit::Gesture::none());
         stopHands();
-        CallSound(kBoxSound);
+        playSound(kBoxSound);
         BoxOpen();
         return;
     }
@@ -272,8 +269,8 @@ void CollectToolScreen::TouchOnSprite() {
         for (std::size_t decoy : kDecoys) boxTools[decoy]->setVisible(false);
         stopHands();
         step = kBoxClosed;
-        awaitGesture(Gesture::none());
-        CallSound(kBoxSound);
+        awaitGesture(kit::Gesture::none());
+        playSound(kBoxSound);
         toolBox->setTexture(kClosedBox);
         boxHand->runAction(kit::after(1, [this] { HandMoveCall(); }));
     }
@@ -286,7 +283,7 @@ bool CollectToolScreen::pickTool() {
         if (!tool->isVisible() || toolShadows[slot]->getOpacity() == 0 ||
             !tool->getBoundingBox().containsPoint(boxTouchPoint))
             continue;
-        CallSound("button_general.mp3");
+        playSound("button_general.mp3");
         tool->setVisible(false);
         plateTools[slot]->setVisible(true);
         toolShadows[slot]->setVisible(true);
@@ -314,13 +311,13 @@ void CollectToolScreen::onTouchesMoved(const std::vector<eng::Touch*>& touches) 
 void CollectToolScreen::dropTool(std::size_t i) {
     pulseCopy(i);
     step = 10 * kToolSteps[i];
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
     dragProbe->setPosition(100001, 1000);
     const Vec2 at = slotMarkers[i]->getPosition();
     dragging.snapTo(at);
     CallPartical_T(at, "explosion_0.plist");
-    RandomSound();
-    TouchEnable(false);
+    playPraise();
+    setTouchEnabled(false);
     stopHands();
     toolShadows[i]->setVisible(false);
     toolShadows[i]->setOpacity(0);
@@ -336,7 +333,7 @@ void CollectToolScreen::dropTool(std::size_t i) {
     } else {
         // The tray rises over the emptied back shelf, out of the lying tools' way.
         toolPlate->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(0.8), eng::MoveTo::create(0.5, GetPositionMin({320, 730})),
+            {eng::DelayTime::create(0.8), eng::MoveTo::create(0.5, stretched({320, 730})),
              eng::CallFunc::create(this, &CollectToolScreen::Tools_Ended_2),
              eng::CallFunc::create(this, &CollectToolScreen::HandMoveCall)}));
     }
@@ -352,7 +349,7 @@ void CollectToolScreen::onTouchesEnded(const std::vector<eng::Touch*>& touches) 
     toolShadows[i]->setVisible(false);
     plateTools[i]->setVisible(false);
     boxToolOfSlot(i)->setVisible(true);
-    awaitGesture(Gesture::drag(boxToolOfSlot(i), slotMarkers[i]));
+    awaitGesture(kit::Gesture::drag(boxToolOfSlot(i), slotMarkers[i]));
 }
 
 void CollectToolScreen::stopHands() {

@@ -18,7 +18,7 @@ class Touch;
 // its eight tools onto their silhouettes on a tray and closes the box again,
 // which leads on to matching shadows. One integer `step` and the step driver
 // HandMoveCall carry the play.
-class CollectToolScreen : public SceneKit {
+class CollectToolScreen : public kit::SceneKit {
 public:
     static CollectToolScreen* create();
     static eng::Scene* createScene();
@@ -74,7 +74,7 @@ public:
     eng::Vec2 boxTouchPoint;
     eng::Vec2 plateTouchPoint;
     // The copy the finger carries, from the tool it picked in the box.
-    DragAndDrop dragging;
+    kit::DragAndDrop dragging;
 
     // Index into the arrays above of the tool collected at step k, or -1.
     static int slotOfStep(int k);

@@ -72,13 +72,11 @@ bool MatchAndShadow::build() {
     background = addFullScreen("MatchTheShadow_Bottom_panel.png");
     addBackButton({55, 981}, 0);
     // Far off screen and transparent: only the first drag replaces it.
-    dragSprite =
-        addSprite(this, kPlaceholder, GetPositionMin({3205, 790350}), factorMin * kMarkerScale);
+    dragSprite = addSprite(this, kPlaceholder, stretched({3205, 790350}), factorMin * kMarkerScale);
     dragSprite->setOpacity(0);
-    dropMarker =
-        addSprite(this, kPlaceholder, GetPositionMin({3205, 790350}), factorMin * kMarkerScale);
+    dropMarker = addSprite(this, kPlaceholder, stretched({3205, 790350}), factorMin * kMarkerScale);
     dropMarker->setOpacity(0);
-    tray = addSprite(this, "MatchTheShadow_panel.png", GetPositionMin({320, 128}), factorMin);
+    tray = addSprite(this, "MatchTheShadow_panel.png", stretched({320, 128}), factorMin);
 
     Load_data();
     return true;
@@ -99,7 +97,7 @@ void MatchAndShadow::Load_data() {
     curtain->setVisible(true);
     curtain->runAction(
         eng::Sequence::create({eng::FadeOut::create(0.3), eng::Hide::create(),
-                               eng::CallFunc::create([this] { TouchEnable(true); })}));
+                               eng::CallFunc::create([this] { setTouchEnabled(true); })}));
     removeStage();
     buildStage(stage);
 }
@@ -128,10 +126,10 @@ void MatchAndShadow::buildStage(int stage) {
     const Stage& objects = kStageTable[static_cast<std::size_t>(stage)];
     for (std::size_t i = 0; i < objects.size(); ++i)
         shadows[i] = addSprite(this, shadowPicture(objects[i].picture),
-                               GetPositionMin(objects[i].shadowAt), factorMin);
+                               stretched(objects[i].shadowAt), factorMin);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         targets[i] = addSprite(this, objectPicture(objects[i].picture),
-                               GetPositionMin(objects[i].shadowAt), factorMin * kTargetScale);
+                               stretched(objects[i].shadowAt), factorMin * kTargetScale);
         targets[i]->setVisible(false);
     }
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -154,7 +152,7 @@ void MatchAndShadow::buildStage(int stage) {
 }
 
 void MatchAndShadow::Completed_Call() {
-    RandomSound();
+    playPraise();
     awaitNextMatch();
     const auto placed = [this](std::size_t index) { return !shadows[index]->isVisible(); };
     if (!placed(0) || !placed(1)) return;
@@ -183,11 +181,11 @@ void MatchAndShadow::Completed_Call() {
 void MatchAndShadow::awaitNextMatch() {
     for (std::size_t i = 0; i < trayObjects.size(); ++i) {
         if (shadows[i]->isVisible() && trayObjects[i]->isVisible()) {
-            awaitGesture(Gesture::drag(trayObjects[i], shadows[i]));
+            awaitGesture(kit::Gesture::drag(trayObjects[i], shadows[i]));
             return;
         }
     }
-    awaitGesture(Gesture::none());
+    awaitGesture(kit::Gesture::none());
 }
 
 void MatchAndShadow::growTrayObject(std::size_t index) {
@@ -199,10 +197,10 @@ void MatchAndShadow::growTrayObject(std::size_t index) {
 }
 
 void MatchAndShadow::completeStage() {
-    TouchEnable(false);
-    awaitGesture(Gesture::none());
-    CallPartical({320 * factorX, 1050 * factorY}, "ribbon_fall.plist");
-    CallSound("cheer_star.mp3");
+    setTouchEnabled(false);
+    awaitGesture(kit::Gesture::none());
+    burst({320 * factorX, 1050 * factorY}, "ribbon_fall.plist");
+    playSound("cheer_star.mp3");
     curtain->runAction(eng::Sequence::create(
         {eng::DelayTime::create(3.5), eng::CallFunc::create(this, &MatchAndShadow::Load_data)}));
 }
@@ -222,7 +220,7 @@ void MatchAndShadow::pickObject(Vec2 layerPoint, Vec2 trayPoint) {
         if (!object->getBoundingBox().containsPoint(trayPoint) || !object->isVisible()) continue;
         const int k = static_cast<int>(i) + 1;
         dragIndex = k;
-        CallSound("button_general.mp3");
+        playSound("button_general.mp3");
         dragSprite->setVisible(false);
         dragSprite->removeFromParent();
         object->setVisible(false);
@@ -249,7 +247,7 @@ void MatchAndShadow::placeObject(std::size_t index) {
     targets[index]->setVisible(true);
     shadows[index]->setVisible(false);
     dragSprite->setVisible(false);
-    CallSound("ClockSound.mp3");
+    playSound("ClockSound.mp3");
     Completed_Call();
 }
 

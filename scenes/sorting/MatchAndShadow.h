@@ -15,7 +15,7 @@ class Touch;
 // Three stages, in a random order, of dragging kitchen objects from the tray
 // at the bottom onto their shadows; after the third the vegetable cutting
 // scene follows. A stage's state is the visibility of its shadows.
-class MatchAndShadow : public SceneKit {
+class MatchAndShadow : public kit::SceneKit {
 public:
     static MatchAndShadow* create();
     static eng::Scene* createScene();
@@ -37,7 +37,7 @@ public:
     static constexpr int kNoDrag = -1;
     int dragIndex = 0;
     // The copy under the finger, carried from the object the finger pressed.
-    DragAndDrop dragging;
+    kit::DragAndDrop dragging;
     // Stages started in this visit, each 0, 1 or 2, in order.
     std::vector<int> stagesPlayed;
     eng::Sprite* curtain = nullptr;

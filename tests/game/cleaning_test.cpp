@@ -33,7 +33,7 @@ const eng::Size kTallWindow{1080, 2400};  // relatively taller than the design
 // A game at the parameter's window size, started on a level list stand-in.
 class CleaningTest : public ::testing::TestWithParam<eng::Size> {
 protected:
-    CleaningTest() : game(GetParam()) { game.start(StandIn::createScene("LevelScreen")); }
+    CleaningTest() : game(GetParam()) { game.start(kit::StandIn::createScene("LevelScreen")); }
 
     static Vec2 view(const eng::Node* node) { return GameHarness::viewOf(node); }
     // A node's point given in its parent's coordinates, as a window point.
@@ -446,7 +446,7 @@ TEST_P(Kitchen, FiveChoresAndOnToTheDrawingPhone) {
     EXPECT_EQ(screen->selected, KitchenCleaning::kNobody);
     EXPECT_EQ(screen->rubbishLeft, 5);
     waitForBin();
-    EXPECT_EQ(screen->bin->getPosition(), screen->GetPositionMin({510, 50}));
+    EXPECT_EQ(screen->bin->getPosition(), screen->stretched({510, 50}));
     EXPECT_TRUE(screen->rings[0]->isVisible());
 
     for (int k = 1; k <= KitchenCleaning::kRubbishPieces; ++k) {
@@ -517,7 +517,7 @@ TEST_P(Kitchen, RubbishGoesOnlyIntoTheBin) {
         eng::Sprite* p = piece(drop.piece);
         const Vec2 home = p->getPosition();
         const int back = game.timesPlayed("award stick_in.mp3");
-        game.drag(path(view(p), viewAt(p, screen->GetPositionMin(drop.to))));
+        game.drag(path(view(p), viewAt(p, screen->stretched(drop.to))));
         game.stepSeconds(0.6);
         EXPECT_EQ(p->getOpacity(), drop.inBin ? 254 : 255);
         EXPECT_EQ(game.timesPlayed("award stick_in.mp3"), back + (drop.inBin ? 0 : 1));
@@ -705,7 +705,7 @@ TEST_P(Kitchen, DropsNozzleAndHandKeepToTheirTargets) {
     const Vec2 line = screen->foamA->getPosition() - from;
     const Vec2 hand = screen->hand->getPosition() - from;
     EXPECT_NEAR((line.x * hand.y - line.y * hand.x) / line.length(), 0, 0.5);
-    EXPECT_EQ(from, screen->GetPositionMin({420, 300}));
+    EXPECT_EQ(from, screen->stretched({420, 300}));
 }
 
 // --- the autoplay plays both scenes to their hand-offs -------------------------------

@@ -28,7 +28,7 @@ template <class Screen>
 class CuttingTest : public ::testing::TestWithParam<eng::Size> {
 protected:
     CuttingTest() : game(GetParam()) {
-        game.start(StandIn::createScene("LevelScreen"));
+        game.start(kit::StandIn::createScene("LevelScreen"));
         Food_Index = 0;
         open();
         game.stepFrames(2);
@@ -48,7 +48,7 @@ protected:
         game.tap(GameHarness::viewOf(node));
         game.stepFrames(1);
     }
-    CuttingBoard& board() { return screen->cutting; }
+    kit::CuttingBoard& board() { return screen->cutting; }
 
     // One food, from sliding in to its halves on the plate, checking each tap
     // does its one thing.
@@ -57,27 +57,27 @@ protected:
         EXPECT_EQ(board().vegLeft->getFileName(), leftHalf);
         EXPECT_EQ(board().vegRight->getFileName(), rightHalf);
         game.stepSeconds(0.8);
-        ASSERT_EQ(screen->step, CuttingBoard::kAwaitKnife);
+        ASSERT_EQ(screen->step, kit::CuttingBoard::kAwaitKnife);
         EXPECT_TRUE(board().hand->isVisible());
 
         tap(board().knife);  // lifts it, nothing more
-        EXPECT_EQ(board().knife->getTag(), CuttingBoard::kKnifeLifted);
-        EXPECT_EQ(screen->step, CuttingBoard::kAwaitKnife);
-        EXPECT_NE(board().vegLeft->getTag(), CuttingBoard::kHalvesCut);
+        EXPECT_EQ(board().knife->getTag(), kit::CuttingBoard::kKnifeLifted);
+        EXPECT_EQ(screen->step, kit::CuttingBoard::kAwaitKnife);
+        EXPECT_NE(board().vegLeft->getTag(), kit::CuttingBoard::kHalvesCut);
         EXPECT_FALSE(screen->touchEnabled());
         game.stepSeconds(0.8);
 
         tap(board().knife);  // cuts, and does not send the halves yet
-        EXPECT_EQ(board().knife->getTag(), CuttingBoard::kKnifeCut);
-        EXPECT_EQ(screen->step, CuttingBoard::kAwaitHalves);
+        EXPECT_EQ(board().knife->getTag(), kit::CuttingBoard::kKnifeCut);
+        EXPECT_EQ(screen->step, kit::CuttingBoard::kAwaitHalves);
         EXPECT_TRUE(board().vegLeft->isVisible());
         game.stepSeconds(1.2);
         EXPECT_EQ(board().knife->getRotation(), -30);
         tap(board().knife);  // the resting, used knife does nothing now
-        EXPECT_EQ(board().knife->getTag(), CuttingBoard::kKnifeCut);
+        EXPECT_EQ(board().knife->getTag(), kit::CuttingBoard::kKnifeCut);
 
         tap(board().vegLeft);
-        EXPECT_EQ(board().vegLeft->getTag(), CuttingBoard::kHalvesSent);
+        EXPECT_EQ(board().vegLeft->getTag(), kit::CuttingBoard::kHalvesSent);
         tap(board().vegLeft);  // a second tap does nothing
         game.stepSeconds(0.6);
         EXPECT_FALSE(board().vegLeft->isVisible());
@@ -151,7 +151,7 @@ TEST_P(VegCutting, FourVegetablesSoupAndOneHandOffToTheBaby) {
     EXPECT_EQ(screen->step, VegCuttingScreen::kAwaitSwitch);
     waitForStove();
     ASSERT_NE(screen->stove, nullptr);
-    EXPECT_EQ(screen->stove->getPosition(), screen->GetPositionMin_1({320, 320}));
+    EXPECT_EQ(screen->stove->getPosition(), screen->centred({320, 320}));
     switchOnAndWaitForTool();
     EXPECT_TRUE(screen->potVegetables->isVisible());
     for (const eng::Sprite* piece : screen->pieces) EXPECT_FALSE(piece->isVisible());
@@ -179,7 +179,7 @@ TEST_P(VegCutting, FourVegetablesSoupAndOneHandOffToTheBaby) {
 TEST_P(VegCutting, TheSwitchAnswersOnlyOnceTheStoveHasArrived) {
     cutVegetables();
     const Vec2 switchSpot = GameHarness::viewOf(
-        screen, screen->GetPositionMin_1({320 + (470 - 310) * 0.9f, 320 + (140 - 225) * 0.9f}));
+        screen, screen->centred({320 + (470 - 310) * 0.9f, 320 + (140 - 225) * 0.9f}));
     int tapsBeforeStove = 0;
     int tapsWhileSliding = 0;
     for (int frame = 0; frame < 200; ++frame) {
@@ -209,7 +209,7 @@ TEST_P(VegCutting, OnlyMovesOfTheTakenToolInThePotCountAndEachStageComesOnce) {
     EXPECT_EQ(screen->stirCount, 0) << "the tool was not taken yet";
 
     tap(screen->stirTool);
-    const Vec2 outside = GameHarness::viewOf(screen, screen->GetPositionMin_1({560, 900}));
+    const Vec2 outside = GameHarness::viewOf(screen, screen->centred({560, 900}));
     stirAround(outside, 20);
     EXPECT_EQ(screen->stirCount, 0) << "the tool is not in the pot";
 
@@ -301,7 +301,7 @@ protected:
         EXPECT_TRUE(screen->pieces[1]->isVisible());
         game.stepSeconds(0.5);
         cutFood("VegitableCutting_Strawbery_Full_1.png", "VegitableCutting_Strawbery_Full_2.png");
-        EXPECT_EQ(screen->step, CuttingBoard::kAwaitHalves) << "the mixer sets the next step";
+        EXPECT_EQ(screen->step, kit::CuttingBoard::kAwaitHalves) << "the mixer sets the next step";
         game.stepSeconds(0.5 + 1.9);
         ASSERT_EQ(screen->step, FruitCuttingScreen::kAwaitPlate);
     }

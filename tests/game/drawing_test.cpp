@@ -33,7 +33,7 @@ protected:
 
     // Pushes a new drawing phone (over the last one when there is one).
     void open(int drawIndex) {
-        if (!game.runningScene()) game.start(StandIn::createScene("LevelScreen"));
+        if (!game.runningScene()) game.start(kit::StandIn::createScene("LevelScreen"));
         Draw_Index = drawIndex;
         SceneManager::OnDrawing_Screen();
         game.stepFrames(1);
@@ -92,8 +92,8 @@ TEST_F(DrawingTest, CreationCallsTheHostInOrderAndInvitesTheChildToColour) {
     settle();
     EXPECT_EQ(settledSet(), 0);
     EXPECT_EQ(game.timesPlayed("Pop_sound.mp3"), 3);
-    EXPECT_FALSE(flags::isReady(screen->pencilsPrevButton));
-    EXPECT_TRUE(flags::isReady(screen->pencilsNextButton));
+    EXPECT_FALSE(kit::isReady(screen->pencilsPrevButton));
+    EXPECT_TRUE(kit::isReady(screen->pencilsNextButton));
 }
 
 struct ClampCase {
@@ -112,7 +112,7 @@ TEST_F(DrawingTest, CreationClampsThePageToOneToEleven) {
         EXPECT_EQ(Draw_Index, c.page);
         EXPECT_EQ(screen->pageShape->getFileName(), Drawing_Screen::pagePicture(c.page, 1));
         EXPECT_EQ(screen->pageOutline->getFileName(), Drawing_Screen::pagePicture(c.page, 2));
-        EXPECT_EQ(flags::isReady(screen->nextPageButton), c.nextActive);
+        EXPECT_EQ(kit::isReady(screen->nextPageButton), c.nextActive);
         // An inactive next button turns no page.
         game.tap(view(screen->nextPageButton));
         game.stepFrames(1);
@@ -186,8 +186,8 @@ TEST_F(DrawingTest, FastArrowPressesLeaveExactlyOneSet) {
         }
         settle();
         EXPECT_EQ(settledSet(), second ? 1 : 0);
-        EXPECT_EQ(flags::isReady(screen->pencilsNextButton), !second);
-        EXPECT_EQ(flags::isReady(screen->pencilsPrevButton), second);
+        EXPECT_EQ(kit::isReady(screen->pencilsNextButton), !second);
+        EXPECT_EQ(kit::isReady(screen->pencilsPrevButton), second);
     }
 }
 
@@ -241,34 +241,34 @@ TEST_F(DrawingTest, DeleteAndNextPageWipeThePaint) {
 // paint, switch the set, pick again, paint again, turn the page, paint on.
 TEST_F(DrawingTest, ThePublishedGesturesLeadThroughARound) {
     open(1);
-    EXPECT_EQ(screen->awaitedGesture().kind, Gesture::Kind::None);  // pencils appearing
+    EXPECT_EQ(screen->awaitedGesture().kind, kit::Gesture::Kind::None);  // pencils appearing
     settle();
-    const auto expect = [&](Gesture::Kind kind, const eng::Node* target) {
+    const auto expect = [&](kit::Gesture::Kind kind, const eng::Node* target) {
         EXPECT_EQ(screen->awaitedGesture().kind, kind);
         EXPECT_EQ(screen->awaitedGesture().target.get(), target);
     };
     const Vec2 c = pageCentre();
 
     const eng::Node* first = screen->awaitedGesture().target.get();
-    expect(Gesture::Kind::Tap, first);
+    expect(kit::Gesture::Kind::Tap, first);
     EXPECT_TRUE(first == pencil(3));
     game.tap(view(first));
-    expect(Gesture::Kind::Rub, screen->pageShape);
+    expect(kit::Gesture::Kind::Rub, screen->pageShape);
     stroke({c, {c.x + 40, c.y}});
-    expect(Gesture::Kind::Tap, screen->pencilsNextButton);
+    expect(kit::Gesture::Kind::Tap, screen->pencilsNextButton);
     game.tap(view(screen->pencilsNextButton));
-    expect(Gesture::Kind::None, nullptr);
+    expect(kit::Gesture::Kind::None, nullptr);
     settle();
     const eng::Node* second = screen->awaitedGesture().target.get();
-    expect(Gesture::Kind::Tap, second);
+    expect(kit::Gesture::Kind::Tap, second);
     EXPECT_TRUE(second == pencil(8));
     game.tap(view(second));
-    expect(Gesture::Kind::Rub, screen->pageShape);
+    expect(kit::Gesture::Kind::Rub, screen->pageShape);
     stroke({c, {c.x + 40, c.y}});
-    expect(Gesture::Kind::Tap, screen->nextPageButton);
+    expect(kit::Gesture::Kind::Tap, screen->nextPageButton);
     game.tap(view(screen->nextPageButton));
     game.stepSeconds(0.5);
-    expect(Gesture::Kind::Rub, screen->pageShape);
+    expect(kit::Gesture::Kind::Rub, screen->pageShape);
     EXPECT_FALSE(screen->hasHandedOff());
 }
 
@@ -279,7 +279,7 @@ TEST_F(DrawingTest, OnTheLastOpeningPageTheRoundPaintsOn) {
     settle();
     screen->step = Drawing_Screen::kTurnPage;
     screen->HandMoveCall();
-    EXPECT_EQ(screen->awaitedGesture().kind, Gesture::Kind::Rub);
+    EXPECT_EQ(screen->awaitedGesture().kind, kit::Gesture::Kind::Rub);
     EXPECT_EQ(screen->step, Drawing_Screen::kFreePainting);
 }
 

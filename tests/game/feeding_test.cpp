@@ -38,7 +38,7 @@ protected:
         game.reset();  // the old game lets go of the host before the new one takes it
         game = std::make_unique<GameHarness>(GetParam());
         SetWritableFolder(data.path().string());  // this test's own, to look into
-        game->start(StandIn::createScene("LevelScreen"));
+        game->start(kit::StandIn::createScene("LevelScreen"));
         game->host().calls.clear();
         Level_Index = 0;
         Food_Index = dish;
@@ -119,13 +119,13 @@ TEST_P(Feeding, EachDishCodeLaysOutItsDishAndStartStep) {
         EXPECT_EQ(baby->hand->isVisible(), c.dish == Baby::kSoup || c.carriedToTheMouth);
         if (c.carriedToTheMouth) {
             // The baby's mouth lies in the zone the food must reach.
-            const eng::Rect zone = screenBox(*baby->mouthZone);
-            const eng::Rect lips = screenBox(*baby->mouth);
+            const eng::Rect zone = kit::screenBox(*baby->mouthZone);
+            const eng::Rect lips = kit::screenBox(*baby->mouth);
             EXPECT_TRUE(zone.containsPoint({lips.midX(), lips.midY()}));
             EXPECT_EQ(baby->mouthZone->getPosition(), baby->chairPoint(0, 0));
         }
         const bool dishless = c.dish == 0 || c.dish == 7;
-        EXPECT_EQ(baby->awaitedGesture().kind == Gesture::Kind::None, dishless);
+        EXPECT_EQ(baby->awaitedGesture().kind == kit::Gesture::Kind::None, dishless);
     }
 }
 
@@ -160,7 +160,7 @@ TEST_P(Feeding, FourSpoonTripsFinishTheSoupAndLeadToTheFruitTapping) {
                                   {Baby::kSpoonEmptied, Baby::kSoupSpooning, 1.65},
                                   {Baby::kSpoonFilledAgain, Baby::kSoupSpooning, 0.8}};
     for (const Trip& trip : trips) {
-        ASSERT_EQ(baby->awaitedGesture().kind, Gesture::Kind::Tap);
+        ASSERT_EQ(baby->awaitedGesture().kind, kit::Gesture::Kind::Tap);
         EXPECT_EQ(baby->awaitedGesture().target.get(), baby->spoon);
         game->tap(view(baby->spoon));
         EXPECT_EQ(baby->spoon->getTag(), trip.tagAfter);
@@ -192,7 +192,7 @@ TEST_P(Feeding, TheSpoonFedAtTheMouthTouchesIt) {
     game->stepSeconds(0.8);
     game->tap(view(baby->spoon));
     game->stepSeconds(0.6);  // at the mouth, waiting
-    EXPECT_TRUE(screenBox(*baby->spoon).intersectsRect(screenBox(*baby->mouth)));
+    EXPECT_TRUE(kit::screenBox(*baby->spoon).intersectsRect(kit::screenBox(*baby->mouth)));
     EXPECT_EQ(baby->mouth->getFileName(), "Bath_RoomScreen_Baby_Face_Lip.png");
 }
 
@@ -318,7 +318,7 @@ TEST_P(Feeding, CarriedFoodStaysWhereTheFingerLiftsAndIsEatenOnlyAtTheMouth) {
         game->drag(path(side, mouth));
         EXPECT_EQ(game->timesPlayed("eat 2.mp3"), 0);
         EXPECT_EQ(food->getPosition(),
-                  baby->GetPositionMin(c.dish == Baby::kPizza ? Vec2{310, 235} : Vec2{320, 220}));
+                  baby->stretched(c.dish == Baby::kPizza ? Vec2{310, 235} : Vec2{320, 220}));
         // Picked up and let go beside the plate: it stays there, still carried.
         game->drag(path(view(plate), side));
         EXPECT_EQ(baby->step, c.carried);
@@ -435,7 +435,7 @@ TEST_P(Feeding, EveryBitePointLiesOnTheBurgerAndTheBurgerEndsAtTheFridge) {
     const eng::Size window = GetParam();
     const eng::Rect onScreen{0, 0, window.width, window.height};
     for (std::size_t i = Baby::kBitePoints; i < Baby::kBiteDotCount; ++i)
-        EXPECT_FALSE(onScreen.intersectsRect(screenBox(*baby->biteDots[i]))) << "dot " << i;
+        EXPECT_FALSE(onScreen.intersectsRect(kit::screenBox(*baby->biteDots[i]))) << "dot " << i;
 
     // A tap beside the burger cuts nothing.
     game->tap({window.width * 0.05f, window.height * 0.5f});

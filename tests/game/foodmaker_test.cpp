@@ -27,7 +27,7 @@ using Step = Eat_FoodScreen::Step;
 // the parameter's window size.
 class FoodMaker : public ::testing::TestWithParam<eng::Size> {
 protected:
-    FoodMaker() : game(GetParam()) { game.start(StandIn::createScene("LevelScreen")); }
+    FoodMaker() : game(GetParam()) { game.start(kit::StandIn::createScene("LevelScreen")); }
 
     Eat_FoodScreen* open(int level) {
         Level_Index = level;
@@ -41,7 +41,7 @@ protected:
     // Scenes pushed since the food maker opened.
     int pushes() { return static_cast<int>(game.stackDepth() - openedDepth); }
     std::string topName() {
-        return sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
+        return kit::sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
     }
 
     GameHarness game;

@@ -35,7 +35,7 @@ constexpr double kFlight = 3.91;      // up 1.95 s, down 1.95 s, the last fade 0
 // A game at the parameter's window, the fruit round opened over a level list stand-in.
 class FruitTapping : public ::testing::TestWithParam<eng::Size> {
 protected:
-    FruitTapping() : game(GetParam()) { game.start(StandIn::createScene("LevelScreen")); }
+    FruitTapping() : game(GetParam()) { game.start(kit::StandIn::createScene("LevelScreen")); }
     void SetUp() override { open(kSeed); }
 
     void open(std::uint32_t seed) {
@@ -131,7 +131,7 @@ TEST_P(FruitTapping, TheBagUsesEverySixPointsInSixDrawsAndThePatternsGoRound) {
         {2, {139, 750}}, {3, {221, 750}}, {4, {523, 850}}, {1, {221, 850}}, {2, {139, 750}}};
     for (const Change& change : changes) {
         EXPECT_EQ(screen->background->getTag(), change.tagAfter);
-        EXPECT_EQ(screen->launchPoints[0], screen->GetPositionMin(change.firstPoint));
+        EXPECT_EQ(screen->launchPoints[0], screen->stretched(change.firstPoint));
         game.stepSeconds(3.5);
     }
     // Any other tag is left alone.
@@ -181,7 +181,7 @@ TEST(FruitTappingShapes, TheArcsRiseAndThePiecesFallTheSameOnEveryWindow) {
         SCOPED_TRACE(std::to_string(static_cast<int>(window.width)) + "x" +
                      std::to_string(static_cast<int>(window.height)));
         GameHarness game(window);
-        game.start(StandIn::createScene("LevelScreen"));
+        game.start(kit::StandIn::createScene("LevelScreen"));
         game.director().random().seed(kSeed);
         SceneManager::OnFruit_TapingGame();
         game.stepFrames(1);
@@ -341,7 +341,7 @@ TEST_P(FruitTapping, TheTwentiethSliceOpensThePopupAtOnceAndStopsTheThrows) {
     EXPECT_EQ(screen->popupScoreLabel->getString(), "20");
     EXPECT_EQ(screen->popupMissedLabel->getString(), std::to_string(screen->missedCount));
     EXPECT_FALSE(screen->touchEnabled());
-    EXPECT_EQ(screen->awaitedGesture().kind, Gesture::Kind::None);
+    EXPECT_EQ(screen->awaitedGesture().kind, kit::Gesture::Kind::None);
     for (int i = 1; i < Fruit_TapingGame::kFruits; ++i)
         EXPECT_EQ(fruit(i)->getPosition(), Vec2(1000, 10000));
     // The last slice still shows its effects where the fruit was.

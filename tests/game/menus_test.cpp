@@ -60,7 +60,7 @@ struct MainMenuTest : ::testing::Test {
         game.stepSeconds(0.6);
         ASSERT_TRUE(menu->settingsPopup->isVisible());
     }
-    std::string runningName() { return sceneLayerName(game.runningScene()); }
+    std::string runningName() { return kit::sceneLayerName(game.runningScene()); }
 
     GameHarness game;
     MainMenu* menu = nullptr;
@@ -227,7 +227,7 @@ struct LevelScreenTest : ::testing::Test {
     eng::Button* button(int entry) {
         return list->levelButtons[static_cast<std::size_t>(entry - 1)];
     }
-    std::string runningName() { return sceneLayerName(game.runningScene()); }
+    std::string runningName() { return kit::sceneLayerName(game.runningScene()); }
 
     static constexpr float kTopY = 1100 - 1370;  // the inner container's top position
 

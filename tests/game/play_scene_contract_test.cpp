@@ -51,14 +51,14 @@ class ContractGame {
 public:
     explicit ContractGame(const Case& c) : game(c.window) {
         autoplay::registerSceneSolvers();
-        game.start(StandIn::createScene("LevelScreen"));
+        game.start(kit::StandIn::createScene("LevelScreen"));
         game.host().calls.clear();
         c.scene.open();
         game.stepFrames(1);
         openedDepth = game.stackDepth();
         scene = topScene();
         kit = scene && !scene->getChildren().empty()
-                  ? dynamic_cast<SceneKit*>(scene->getChildren().front())
+                  ? dynamic_cast<kit::SceneKit*>(scene->getChildren().front())
                   : nullptr;
     }
 
@@ -89,7 +89,7 @@ public:
     GameHarness game;
     std::size_t openedDepth = 0;
     eng::RefPtr<eng::Scene> scene;
-    eng::RefPtr<SceneKit> kit;
+    eng::RefPtr<kit::SceneKit> kit;
     InputQueue input;
     std::ostringstream playerLog;
     std::optional<autoplay::Player> player;
@@ -97,7 +97,7 @@ public:
 
 // Whether a published gesture can be played now: its nodes are in the scene,
 // shown, and some part of each is inside the window.
-bool withinReach(const Gesture& gesture) {
+bool withinReach(const kit::Gesture& gesture) {
     const auto reachable = [](const eng::Node* node) {
         if (!node || !node->getParent()) return false;
         for (const eng::Node* n = node; n; n = n->getParent())
@@ -106,15 +106,15 @@ bool withinReach(const Gesture& gesture) {
         return autoplay::visibleCentre(*node, view);
     };
     switch (gesture.kind) {
-        case Gesture::Kind::None:
-        case Gesture::Kind::Aim:
+        case kit::Gesture::Kind::None:
+        case kit::Gesture::Kind::Aim:
             return true;
-        case Gesture::Kind::Drag:
+        case kit::Gesture::Kind::Drag:
             if (gesture.destination && !reachable(gesture.destination.get())) return false;
             return reachable(gesture.target.get());
-        case Gesture::Kind::Tap:
-        case Gesture::Kind::Rub:
-        case Gesture::Kind::Circle:
+        case kit::Gesture::Kind::Tap:
+        case kit::Gesture::Kind::Rub:
+        case kit::Gesture::Kind::Circle:
             return reachable(gesture.target.get());
     }
     return false;
@@ -130,7 +130,7 @@ using contract::kLongestOutOfReach;
 TEST_P(PlaySceneContract, BuildsOnTopWithItsBannerCall) {
     ContractGame run(GetParam());
     ASSERT_NE(run.kit.get(), nullptr) << "the scene is not a kit scene";
-    EXPECT_EQ(dynamic_cast<StandIn*>(run.kit.get()), nullptr) << "still a stand-in";
+    EXPECT_EQ(dynamic_cast<kit::StandIn*>(run.kit.get()), nullptr) << "still a stand-in";
     const bool playScene = GetParam().scene.back == contract::Back::AsksHost;
     EXPECT_EQ(run.game.stackDepth(), playScene ? 2u : 1u);
     EXPECT_EQ(run.game.hostCallCount(playScene ? "BannerShow_Header" : "BannerHide"), 1);
@@ -221,7 +221,7 @@ TEST_P(PlaySceneContract, ThePlayerReachesTheHandOffWithTheGestureAlwaysInReach)
             handedOver = true;
             return false;
         }
-        const Gesture& gesture = run.kit->awaitedGesture();
+        const kit::Gesture& gesture = run.kit->awaitedGesture();
         if (!run.kit->touchEnabled() || contract::withinReach(gesture)) {
             outOfReach = 0;
             return true;

@@ -17,22 +17,22 @@
 // At global scope, so that the player prints its plain class name.
 // A scene that publishes one gesture: a tap on its button, which hands over
 // to `next` (or, without one, only counts the tap and publishes nothing more).
-class OneTapScene : public SceneKit {
+class OneTapScene : public kit::SceneKit {
 public:
     static OneTapScene* create() { return createLayer<OneTapScene>(); }
     bool build() override {
-        button = addSprite(this, "bt_EXT.png", GetPositionMin({320, 568}));
-        awaitGesture(Gesture::tap(button));
+        button = addSprite(this, "bt_EXT.png", stretched({320, 568}));
+        awaitGesture(kit::Gesture::tap(button));
         return true;
     }
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override {
         if (!button->getBoundingBox().containsPoint(layerPointOf(touches))) return;
         ++taps;
         if (next.empty()) {
-            awaitGesture(Gesture::none());
+            awaitGesture(kit::Gesture::none());
             return;
         }
-        handOff([this] { eng::Director::instance().pushScene(StandIn::createScene(next)); });
+        handOff([this] { eng::Director::instance().pushScene(kit::StandIn::createScene(next)); });
     }
     eng::Sprite* button = nullptr;
     std::string next;
@@ -63,7 +63,7 @@ struct Autoplay : ::testing::Test {
 };
 
 TEST_F(Autoplay, FollowsTheHandOffsAndStopsAtASceneWithoutSolver) {
-    game.start(StandIn::createScene("LevelScreen"));
+    game.start(kit::StandIn::createScene("LevelScreen"));
     player.emplace(input, kFrame, out);
     OneTapScene* first = OneTapScene::create();
     first->next = "SecondScene";
@@ -79,9 +79,9 @@ TEST_F(Autoplay, FollowsTheHandOffsAndStopsAtASceneWithoutSolver) {
 }
 
 TEST_F(Autoplay, TapsLikeAFingerAndEndsWhenNoSceneFollows) {
-    game.start(StandIn::createScene("LevelScreen"));
+    game.start(kit::StandIn::createScene("LevelScreen"));
     player.emplace(input, kFrame, out);
-    game.director().pushScene(SceneKit::createSceneWith<OneTapScene>());
+    game.director().pushScene(kit::SceneKit::createSceneWith<OneTapScene>());
     frames(5);
     auto* scene = game.runningLayer<OneTapScene>();
     ASSERT_NE(scene, nullptr);

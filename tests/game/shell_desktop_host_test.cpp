@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         eng::setVirtualMachine(&host);
         host.onCall = [this](const std::string& method) { calls.push_back(method); };
-        game.start(StandIn::createScene("LevelScreen"), StandIn::createScene("PlayScene"));
+        game.start(kit::StandIn::createScene("LevelScreen"),
+                   kit::StandIn::createScene("PlayScene"));
         calls.clear();
     }
     // Frames as the program's loop runs them: queued host work first.
@@ -85,7 +86,7 @@ TEST_F(Desktop, RatingOpensNothingUntilAGrownUpHoldsTheGateForThreeSeconds) {
     frames(1);
     ParentalGate* shown = gate();
     ASSERT_NE(shown, nullptr);
-    auto* scene = game.runningLayer<StandIn>();
+    auto* scene = game.runningLayer<kit::StandIn>();
     ASSERT_NE(scene, nullptr);
 
     // A child's tap on the back button does not reach the scene below.
@@ -123,7 +124,7 @@ TEST_F(Desktop, MoreGamesCanBeCancelledAndOpensNothing) {
     EXPECT_TRUE(log.messages(eng::log::Level::Info).empty());
     // The scene hears touches again.
     calls.clear();
-    game.tap(game.viewOf(game.runningLayer<StandIn>()->backButton));
+    game.tap(game.viewOf(game.runningLayer<kit::StandIn>()->backButton));
     EXPECT_EQ(calls, std::vector<std::string>{"GoBack"});
 }
 

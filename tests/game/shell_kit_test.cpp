@@ -14,11 +14,10 @@
 namespace {
 
 // The smallest scene on the kit: it remembers where its touches landed.
-class KitProbe : public SceneKit {
+class KitProbe : public kit::SceneKit {
 public:
     static KitProbe* create() { return createLayer<KitProbe>(); }
     bool build() override { return true; }
-    void setOffsetK(float k) { style.offsetK = k; }
     void onTouchesBegan(const std::vector<eng::Touch*>& touches) override { touch(touches); }
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override { touch(touches); }
     void touch(const std::vector<eng::Touch*>& touches) {
@@ -31,7 +30,7 @@ public:
 
 struct Kit : ::testing::Test {
     KitProbe& open() {
-        game.start(SceneKit::createSceneWith<KitProbe>());
+        game.start(kit::SceneKit::createSceneWith<KitProbe>());
         KitProbe* kit = game.runningLayer<KitProbe>();
         if (!kit) throw std::logic_error("the probe scene did not open");
         return *kit;
@@ -43,33 +42,27 @@ TEST(KitScaling, FactorsAndCentringOffsetsFollowTheWindow) {
     struct Case {
         eng::Size window;
         float factorX, factorY, factorMin;
-        float offset320, offset568, offset616;  // design x = 0 in pixels, per K
+        float offset;  // design x = 0 in pixels
     };
     const Case cases[] = {
-        {{640, 1136}, 1, 1, 1, 0, 0, 0},
-        {{1080, 1920}, 1.6875f, 1.6901408f, 1.6875f, 0, 0, 0},
-        {{1536, 2048}, 2.4f, 1.8028169f, 1.8028169f, 191.0986f, 339.2000f, 367.8732f},
+        {{640, 1136}, 1, 1, 1, 0},
+        {{1080, 1920}, 1.6875f, 1.6901408f, 1.6875f, 0},
+        {{1536, 2048}, 2.4f, 1.8028169f, 1.8028169f, 191.0986f},
     };
     for (const Case& c : cases) {
         testing_support::GameHarness game(c.window);
-        game.start(SceneKit::createSceneWith<KitProbe>());
+        game.start(kit::SceneKit::createSceneWith<KitProbe>());
         KitProbe* kit = game.runningLayer<KitProbe>();
         ASSERT_NE(kit, nullptr);
         EXPECT_FLOAT_EQ(kit->factorX, c.factorX);
         EXPECT_FLOAT_EQ(kit->factorY, c.factorY);
         EXPECT_FLOAT_EQ(kit->factorMin, c.factorMin);
-        EXPECT_EQ(kit->GetPositionMin({640, 1136}), eng::Vec2(c.window.width, c.window.height));
-        for (auto [k, offset] : {std::pair{320.0f, c.offset320}, std::pair{568.0f, c.offset568},
-                                 std::pair{616.0f, c.offset616}}) {
-            kit->setOffsetK(k);
-            EXPECT_NEAR(kit->GetPositionMin_1({0, 0}).x, offset, 0.01)
-                << c.window.width << " K " << k;
-            EXPECT_NEAR(kit->GetPositionMin_1({100, 200}).y, 200 * c.factorMin, 0.01);
-        }
-        kit->setOffsetK(320);
+        EXPECT_EQ(kit->stretched({640, 1136}), eng::Vec2(c.window.width, c.window.height));
+        EXPECT_NEAR(kit->centred({0, 0}).x, c.offset, 0.01) << c.window.width;
+        EXPECT_NEAR(kit->centred({100, 200}).y, 200 * c.factorMin, 0.01);
         // The uniformly scaled canvas sits centred on the wider window.
         if (c.window.width == 1536) {
-            EXPECT_NEAR(kit->GetPositionMin_1({640, 0}).x, 1344.9, 0.1);
+            EXPECT_NEAR(kit->centred({640, 0}).x, 1344.9, 0.1);
         }
     }
 }
@@ -95,10 +88,10 @@ TEST(PraiseRotation, AlternatesWithTheParticleSoundAndWrapsAfterTheLastVoice) {
     };
     for (const PraiseCase& c : cases) {
         testing_support::GameHarness game;
-        game.start(SceneKit::createSceneWith<KitProbe>());
+        game.start(kit::SceneKit::createSceneWith<KitProbe>());
         if (c.loadSound) game.settings().setInteger("loadSound", *c.loadSound);
         if (c.voice) game.settings().setInteger("RandomSound", *c.voice);
-        game.runningLayer<KitProbe>()->RandomSound();
+        game.runningLayer<KitProbe>()->playPraise();
         const std::string where = "loadSound " + std::to_string(c.loadSound.value_or(-9)) +
                                   ", RandomSound " + std::to_string(c.voice.value_or(-9));
         EXPECT_EQ(game.audio().effectsPlayed(), c.played) << where;
@@ -112,9 +105,9 @@ TEST(PraiseRotation, AlternatesWithTheParticleSoundAndWrapsAfterTheLastVoice) {
 
 TEST_F(Kit, TwoPraisesInARowPlayTheVoiceAndTheParticleSoundOnceEach) {
     KitProbe* kit = &open();
-    kit->RandomSound();
-    kit->RandomSound();
-    kit->RandomSound();
+    kit->playPraise();
+    kit->playPraise();
+    kit->playPraise();
     EXPECT_EQ(game.audio().effectsPlayed(),
               (std::vector<std::string>{"awesome.mp3", "particle.mp3", "Dressup Aha.mp3"}));
     for (const auto& event : game.audio().events()) EXPECT_FALSE(event.loop);
@@ -146,17 +139,17 @@ TEST_F(Kit, TouchesArriveInLayerCoordinatesFromTheFirstFingerOnly) {
 
 TEST_F(Kit, DisabledTouchesReachNoHandler) {
     KitProbe* kit = &open();
-    kit->TouchEnable(false);
+    kit->setTouchEnabled(false);
     game.tap({10, 10});
     EXPECT_FALSE(kit->wasTouched);
-    kit->TouchEnable(true);
+    kit->setTouchEnabled(true);
     game.tap({10, 10});
     EXPECT_TRUE(kit->wasTouched);
 }
 
 TEST_F(Kit, AParticleBurstSitsOnTheLayerScaledAndGoesAfterItsTime) {
     KitProbe* kit = &open();
-    kit->CallPartical({100, 200}, "starSuccess.plist");
+    kit->burst({100, 200}, "starSuccess.plist");
     const eng::RefPtr<eng::ParticleSystem> burst = kit->lastParticle;
     ASSERT_TRUE(burst);
     EXPECT_EQ(burst->getParent(), kit);
@@ -172,9 +165,9 @@ TEST_F(Kit, AParticleBurstSitsOnTheLayerScaledAndGoesAfterItsTime) {
 
 TEST_F(Kit, ANewerBurstStaysTheLastWhenAnOlderOneGoes) {
     KitProbe* kit = &open();
-    kit->CallPartical({100, 200}, "starSuccess.plist");
+    kit->burst({100, 200}, "starSuccess.plist");
     game.stepSeconds(1.5);
-    kit->CallPartical({300, 200}, "starSuccess.plist");
+    kit->burst({300, 200}, "starSuccess.plist");
     eng::ParticleSystem* newer = kit->lastParticle;
     game.stepSeconds(1.6);  // the first burst has gone
     EXPECT_EQ(kit->lastParticle, newer);
@@ -182,12 +175,12 @@ TEST_F(Kit, ANewerBurstStaysTheLastWhenAnOlderOneGoes) {
 
 TEST_F(Kit, AHandOffRunsOnceHoweverOftenItIsAskedFor) {
     KitProbe* kit = &open();
-    kit->awaitGesture(Gesture::tap(kit));
+    kit->awaitGesture(kit::Gesture::tap(kit));
     int handOffs = 0;
     for (int i = 0; i < 3; ++i) kit->handOff([&] { ++handOffs; });
     EXPECT_EQ(handOffs, 1);
     EXPECT_TRUE(kit->hasHandedOff());
-    EXPECT_EQ(kit->awaitedGesture().kind, Gesture::Kind::None)
+    EXPECT_EQ(kit->awaitedGesture().kind, kit::Gesture::Kind::None)
         << "a finished scene waits for nothing";
 }
 
@@ -197,8 +190,8 @@ TEST(KitLoops, LoopingSoundsStopWhenTheSceneLeaves) {
     using Kind = eng::RecordingAudioPlayer::Kind;
     for (const bool popped : {false, true}) {
         testing_support::GameHarness game;
-        game.start(SceneKit::createSceneWith<KitProbe>(),
-                   popped ? SceneKit::createSceneWith<KitProbe>() : nullptr);
+        game.start(kit::SceneKit::createSceneWith<KitProbe>(),
+                   popped ? kit::SceneKit::createSceneWith<KitProbe>() : nullptr);
         const eng::RefPtr<KitProbe> kit = game.runningLayer<KitProbe>();
         ASSERT_TRUE(kit);
         game.press({10, 10});
@@ -208,7 +201,7 @@ TEST(KitLoops, LoopingSoundsStopWhenTheSceneLeaves) {
         if (popped)
             game.director().popToRootScene();
         else
-            game.director().pushScene(SceneKit::createSceneWith<KitProbe>());
+            game.director().pushScene(kit::SceneKit::createSceneWith<KitProbe>());
         game.stepFrames(2);
         std::vector<unsigned> stops;
         for (const auto& event : game.audio().events())

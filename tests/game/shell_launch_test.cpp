@@ -117,7 +117,7 @@ TEST_F(Launch, RunsTheMainMenuAsTheRootAtSixtyFramesASecond) {
     game.director().setDisplayStats(true);
     launch();
     EXPECT_EQ(game.stackDepth(), 1u);
-    EXPECT_EQ(sceneLayerName(game.director().getSceneAt(0)), "MainMenu");
+    EXPECT_EQ(kit::sceneLayerName(game.director().getSceneAt(0)), "MainMenu");
     EXPECT_FALSE(game.director().isDisplayingStats());
     EXPECT_EQ(game.director().getAnimationInterval(), static_cast<double>(0.016666668f));
     game.stepFrames(1);

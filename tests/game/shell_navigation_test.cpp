@@ -20,11 +20,11 @@ namespace {
 class Navigation : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.start(StandIn::createScene("LevelScreen"));
+        game.start(kit::StandIn::createScene("LevelScreen"));
         game.host().calls.clear();
     }
     std::string topName() {
-        return sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
+        return kit::sceneLayerName(game.director().getSceneAt(game.stackDepth() - 1));
     }
     testing_support::GameHarness game;
 };
@@ -46,7 +46,7 @@ TEST_F(Navigation, EveryOperationPurgesTheCacheAndPushesItsSceneOnTop) {
         ASSERT_EQ(game.stackDepth(), depth + 1) << target.className;
         EXPECT_EQ(game.director().getSceneAt(depth - 1), below);
         game.stepFrames(1);
-        EXPECT_EQ(sceneLayerName(game.runningScene()), target.className);
+        EXPECT_EQ(kit::sceneLayerName(game.runningScene()), target.className);
     }
 }
 
@@ -55,16 +55,16 @@ TEST_F(Navigation, TwoOperationsBeforeAFrameOpenOnlyTheFirst) {
     SceneManager::OnKitchenCleaning();
     EXPECT_EQ(game.stackDepth(), 2u);
     game.stepFrames(1);
-    EXPECT_EQ(sceneLayerName(game.runningScene()), "FridgeCleaning");
+    EXPECT_EQ(kit::sceneLayerName(game.runningScene()), "FridgeCleaning");
 }
 
 TEST_F(Navigation, ReplaceOrRunReplacesTheTopSceneAndKeepsTheDepth) {
     SceneManager::OnCollectToolScreen();
     game.stepFrames(1);
-    SceneManager::ReplaceOrRun([] { return StandIn::createScene("MainMenu"); });
+    SceneManager::ReplaceOrRun([] { return kit::StandIn::createScene("MainMenu"); });
     EXPECT_EQ(game.stackDepth(), 2u);
     EXPECT_EQ(topName(), "MainMenu");
-    EXPECT_EQ(sceneLayerName(game.director().getSceneAt(0)), "LevelScreen");
+    EXPECT_EQ(kit::sceneLayerName(game.director().getSceneAt(0)), "LevelScreen");
 }
 
 TEST(ReplaceOrRun, RunsTheSceneWhenNoneRunsAndIgnoresAMissingOne) {
@@ -73,14 +73,14 @@ TEST(ReplaceOrRun, RunsTheSceneWhenNoneRunsAndIgnoresAMissingOne) {
     SceneManager::ReplaceOrRun([]() -> eng::Scene* { return nullptr; });
     EXPECT_EQ(game.stackDepth(), 0u);
     EXPECT_EQ(log.lines.size(), 1u);
-    SceneManager::ReplaceOrRun([] { return StandIn::createScene("MainMenu"); });
+    SceneManager::ReplaceOrRun([] { return kit::StandIn::createScene("MainMenu"); });
     EXPECT_EQ(game.stackDepth(), 1u);
     game.stepFrames(1);
-    EXPECT_EQ(sceneLayerName(game.runningScene()), "MainMenu");
+    EXPECT_EQ(kit::sceneLayerName(game.runningScene()), "MainMenu");
 }
 
 // A layer whose creation fails, as when its pictures are missing.
-class FailingLayer : public SceneKit {
+class FailingLayer : public kit::SceneKit {
 public:
     static FailingLayer* create() { return createLayer<FailingLayer>(); }
     bool build() override { return false; }
@@ -91,14 +91,14 @@ public:
 TEST(ReplaceOrRun, RefusesASceneWhoseLayerFailed) {
     testing_support::GameHarness game;
     const testing_support::WarningLog log;
-    SceneManager::ReplaceOrRun(&SceneKit::createSceneWith<FailingLayer>);
+    SceneManager::ReplaceOrRun(&kit::SceneKit::createSceneWith<FailingLayer>);
     EXPECT_EQ(game.stackDepth(), 0u) << "ran an empty scene";
-    SceneManager::ReplaceOrRun([] { return StandIn::createScene("MainMenu"); });
+    SceneManager::ReplaceOrRun([] { return kit::StandIn::createScene("MainMenu"); });
     game.stepFrames(1);
-    SceneManager::ReplaceOrRun(&SceneKit::createSceneWith<FailingLayer>);
+    SceneManager::ReplaceOrRun(&kit::SceneKit::createSceneWith<FailingLayer>);
     game.stepFrames(1);
     EXPECT_EQ(game.stackDepth(), 1u);
-    EXPECT_EQ(sceneLayerName(game.runningScene()), "MainMenu") << "replaced by an empty scene";
+    EXPECT_EQ(kit::sceneLayerName(game.runningScene()), "MainMenu") << "replaced by an empty scene";
     EXPECT_EQ(log.lines.size(), 2u);
 }
 
@@ -123,11 +123,11 @@ TEST_F(Navigation, GoingBackOnlyAsksTheHostUntilItCallsMyCppFunction) {
 }
 
 TEST_F(Navigation, AStandInIsAPlaySceneWithABackButtonAndBackKey) {
-    game.director().pushScene(StandIn::createScene("NotWrittenYet"));
+    game.director().pushScene(kit::StandIn::createScene("NotWrittenYet"));
     game.stepFrames(1);
-    EXPECT_EQ(sceneLayerName(game.runningScene()), "NotWrittenYet");
+    EXPECT_EQ(kit::sceneLayerName(game.runningScene()), "NotWrittenYet");
     EXPECT_EQ(game.hostCalls(), std::vector<std::string>{"BannerShow_Header"});
-    auto* standIn = game.runningLayer<StandIn>();
+    auto* standIn = game.runningLayer<kit::StandIn>();
     ASSERT_NE(standIn, nullptr);
     ASSERT_NE(standIn->backButton, nullptr);
 

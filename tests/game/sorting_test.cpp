@@ -36,7 +36,7 @@ const eng::Size kTallWindow{1080, 2400};  // relatively taller than the design
 // A game at the parameter's window size, started on a level list stand-in.
 class SortingTest : public ::testing::TestWithParam<eng::Size> {
 protected:
-    SortingTest() : game(GetParam()) { game.start(StandIn::createScene("LevelScreen")); }
+    SortingTest() : game(GetParam()) { game.start(kit::StandIn::createScene("LevelScreen")); }
 
     static Vec2 view(const eng::Node* node) { return GameHarness::viewOf(node); }
     static Vec2 view(const eng::Node* parent, Vec2 local) {
@@ -110,7 +110,7 @@ TEST_P(CollectTools, OpenCollectFiveCloseAndHandOverToTheShadows) {
     EXPECT_EQ(game.timesPlayed("BoxOPenClose.mp3"), 1);
     for (const eng::Sprite* tool : screen->boxTools) EXPECT_TRUE(tool->isVisible());
     game.stepSeconds(1.2);
-    EXPECT_EQ(screen->toolPlate->getPosition(), screen->GetPositionMin({320, 345}));
+    EXPECT_EQ(screen->toolPlate->getPosition(), screen->stretched({320, 345}));
 
     for (std::size_t slot = 0; slot < 5; ++slot) {
         SCOPED_TRACE(slot);
@@ -138,7 +138,7 @@ TEST_P(CollectTools, OpenCollectFiveCloseAndHandOverToTheShadows) {
 
     game.stepSeconds(1);
     EXPECT_EQ(screen->step, 101);
-    EXPECT_EQ(screen->toolPlate->getPosition(), screen->GetPositionMin({1060, 730}));
+    EXPECT_EQ(screen->toolPlate->getPosition(), screen->stretched({1060, 730}));
     for (std::size_t decoy : {4, 6, 7}) EXPECT_TRUE(screen->boxTools[decoy]->isVisible());
 
     game.tap(view(screen->toolBox));

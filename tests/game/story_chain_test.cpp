@@ -133,7 +133,7 @@ public:
         game.director().setStackObserver(
             [this](eng::Director::StackChange change, eng::Scene* top) {
                 takeHostCalls();
-                const std::string layer = sceneLayerName(top);
+                const std::string layer = kit::sceneLayerName(top);
                 if (change == eng::Director::StackChange::Push)
                     story.push_back({push(layer, Level_Index, Food_Index)});
                 else if (change == eng::Director::StackChange::Replace)
@@ -182,7 +182,7 @@ void expectNothingLeftRunning(GameHarness& game, const std::string& where) {
     game.audio().clearEvents();
     game.stepSeconds(30);
     EXPECT_EQ(game.stackDepth(), 1u) << where;
-    EXPECT_EQ(sceneLayerName(game.runningScene()), "LevelScreen") << where;
+    EXPECT_EQ(kit::sceneLayerName(game.runningScene()), "LevelScreen") << where;
     for (const auto& event : game.audio().events())
         EXPECT_NE(event.kind, eng::RecordingAudioPlayer::Kind::EffectPlay)
             << event.file << " played after the pop to the root, " << where;
@@ -226,7 +226,7 @@ TEST_P(StoryChain, ThePlayerPlaysFromTheMainMenuToTheDrawingPhone) {
     EXPECT_EQ(run.story, expectedStory()) << run.log.str();
     EXPECT_EQ(run.story, storyFromTheTable(run.launchLevel, run.launchFood));
     EXPECT_EQ(run.game.stackDepth(), 20u) << "nineteen scenes on the level list";
-    EXPECT_EQ(sceneLayerName(run.game.runningScene()), "Drawing_Screen");
+    EXPECT_EQ(kit::sceneLayerName(run.game.runningScene()), "Drawing_Screen");
 
     // The host's pop to the root brings the level list back with nothing
     // left running underneath.
@@ -244,7 +244,7 @@ TEST_P(StoryChain, TheBackKeyFromAnyDepthComesBackToTheLevelList) {
         ASSERT_EQ(run.game.stackDepth(), depth) << run.log.str();
         run.game.stepSeconds(1);  // well into the scene
         const std::string where = "at depth " + std::to_string(depth) + ", " +
-                                  sceneLayerName(run.game.director().getSceneAt(depth - 1));
+                                  kit::sceneLayerName(run.game.director().getSceneAt(depth - 1));
         const std::size_t asked = run.game.hostCalls().size();
         run.game.pressBack();
         ASSERT_GT(run.game.hostCalls().size(), asked) << where;

@@ -146,7 +146,7 @@ TEST_P(Storm, AChildsWorstLeavesTheSceneWholeAndPlayable) {
 
     // The storm may have handed over already (skip and next buttons); if the
     // scene is still on top, the player must still be able to finish it.
-    const std::string layer = sceneLayerName(top());
+    const std::string layer = kit::sceneLayerName(top());
     if (c.scene.handsOver && game.stackDepth() == 2) {
         autoplay::registerSceneSolvers();
         player.emplace(input, kFrame, log);

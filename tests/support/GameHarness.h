@@ -47,7 +47,9 @@ public:
         return static_cast<int>(std::count(effects.begin(), effects.end(), file));
     }
     // The layer name of the scene on top of the stack.
-    std::string topLayerName() { return sceneLayerName(director().getSceneAt(stackDepth() - 1)); }
+    std::string topLayerName() {
+        return kit::sceneLayerName(director().getSceneAt(stackDepth() - 1));
+    }
 
     // Runs `root` as the first scene, then pushes `top` as a scene switch
     // would, and steps one frame so `top` is running.
