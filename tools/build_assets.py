@@ -543,16 +543,52 @@ def make_picture(job, tools, target, work):
     run([tools["rsvg-convert"], "-o", str(target)], job.origin, stdin=text.encode())
 
 
+# The praise and instruction voices: festival's HTS voice of a US English
+# woman, lifted and quickened a little into a cheerful young helper. Without
+# it, espeak-ng's formant voice stands in.
+FESTIVAL_VOICE = "cmu_us_slt_arctic_hts"
+FESTIVAL_VOICE_DIR = Path("/usr/share/festival/voices/us") / FESTIVAL_VOICE
+HELPER_LIFT_CENTS = 250
+HELPER_TEMPO = 1.06
+# A recipe's pitch and speed are espeak-ng's (pitch 0-99, words per minute);
+# for festival they move the helper's lift and tempo from the defaults.
+CENTS_PER_PITCH_STEP = 12
+
+
+def festival_voice(tools):
+    """The festival voice the voices are made with, or None for espeak-ng."""
+    if tools.get("text2wave") and FESTIVAL_VOICE_DIR.is_dir():
+        return FESTIVAL_VOICE
+    return None
+
+
+def say_engine(tools):
+    return festival_voice(tools) or "espeak-ng"
+
+
 def make_say(args, tools, wav, work, origin):
     text, options = args[0], dict(SAY_DEFAULTS, **dict(a.split("=", 1) for a in args[1:]))
     spoken = work / "spoken.wav"
-    speak = [tools["espeak-ng"], "-v", options["voice"], "-p", options["pitch"]]
-    speak += ["-s", options["speed"], "-a", "180", "-w", str(spoken), text]
-    run(speak, origin)
-    # Trim the silence espeak-ng leaves around the word, keep a short tail, full level.
+    voice = festival_voice(tools)
+    shape = []
+    if voice:
+        # The text goes in on stdin, so nothing in it is read as Scheme.
+        speak = [tools["text2wave"], "-eval", f"(voice_{voice})", "-o", str(spoken)]
+        run(speak, origin, stdin=text.encode())
+        lift = HELPER_LIFT_CENTS + (int(options["pitch"]) - int(SAY_DEFAULTS["pitch"])) * CENTS_PER_PITCH_STEP
+        tempo = HELPER_TEMPO * int(options["speed"]) / int(SAY_DEFAULTS["speed"])
+        shape = ["pitch", str(lift), "tempo", "-s", f"{tempo:.3f}"]
+    else:
+        speak = [tools["espeak-ng"], "-v", options["voice"], "-p", options["pitch"]]
+        speak += ["-s", options["speed"], "-a", "180", "-w", str(spoken), text]
+        run(speak, origin)
+    # Trim the silence the synthesiser leaves around the words, ease the cut
+    # ends in and out so they do not click, keep a short tail, full level.
     convert = [tools["sox"], str(spoken), "-r", str(SAMPLE_RATE), "-b", "16", "-c", "1", str(wav)]
-    trim = ["silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%", "reverse"]
-    run(convert + trim + ["pad", "0.02", "0.1", "norm", "-1"], origin)
+    trim = ["silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%"]
+    # (a fade in while reversed is the fade out)
+    ease = ["fade", "q", "0.04", "reverse", "fade", "q", "0.005"]
+    run(convert + shape + trim + ease + ["pad", "0.02", "0.1", "norm", "-1"], origin)
 
 
 def make_sox(args, tools, wav, origin):
@@ -661,8 +697,10 @@ def make(job, tools, out_dir, work_root):
 # Incremental bookkeeping
 
 
-def recipe_hash(job, script_hash):
-    text = json.dumps([script_hash, job.kind, job.recipe, job.inputs])
+def recipe_hash(job, script_hash, tools):
+    # A voice made by the other synthesiser is out of date.
+    engine = say_engine(tools) if job.kind == "sound" and job.recipe[0] == "say" else None
+    text = json.dumps([script_hash, job.kind, job.recipe, job.inputs, engine])
     return hashlib.sha1(text.encode()).hexdigest()
 
 
@@ -694,7 +732,7 @@ def save_state(path, state):
 
 
 def find_tools(overrides):
-    names = ("rsvg-convert", "sox", "lame", "espeak-ng", "fc-list")
+    names = ("rsvg-convert", "sox", "lame", "espeak-ng", "text2wave", "fc-list")
     tools = {name: shutil.which(name) for name in names}
     for item in overrides:
         name, _, path = item.partition("=")
@@ -702,7 +740,7 @@ def find_tools(overrides):
     return tools
 
 
-def programs_for(job):
+def programs_for(job, tools):
     if job.kind in ("svg", "derived"):
         return {"rsvg-convert"}
     if job.kind != "sound":
@@ -711,7 +749,7 @@ def programs_for(job):
     if job.output.endswith(".mp3"):
         programs.add("lame")
     if job.recipe[0] == "say":
-        programs.add("espeak-ng")
+        programs.add("text2wave" if festival_voice(tools) else "espeak-ng")
     return programs
 
 
@@ -731,7 +769,7 @@ def build(source, out_dir, state_path, jobs=None, tool_overrides=(), log=print):
         del state[stale]
         log(f"assets: removed {stale}")
 
-    digests = {name: recipe_hash(job, script_hash) for name, job in sources.jobs.items()}
+    digests = {name: recipe_hash(job, script_hash, tools) for name, job in sources.jobs.items()}
     todo = [
         job
         for name, job in sorted(sources.jobs.items())
@@ -742,7 +780,7 @@ def build(source, out_dir, state_path, jobs=None, tool_overrides=(), log=print):
         log(f"assets: up to date ({len(sources.jobs)} files)")
         return errors
 
-    missing = sorted({p for job in todo for p in programs_for(job) if not tools.get(p)})
+    missing = sorted({p for job in todo for p in programs_for(job, tools) if not tools.get(p)})
     if missing:
         return errors + [f"assets: needed program(s) not found: {', '.join(missing)}"]
 

@@ -289,5 +289,52 @@ class BuildTest(unittest.TestCase):
             self.assertNotIn("bad.wav", built)
 
 
+class VoiceTest(unittest.TestCase):
+    """The voices come from festival's voice where it is installed, else espeak-ng."""
+
+    def setUp(self):
+        self.directory = tempfile.TemporaryDirectory()
+        root = Path(self.directory.name)
+        self.source, self.out, self.state = root / "assets", root / "out", root / "state.json"
+        (self.source / "sounds/g").mkdir(parents=True)
+        (self.source / "sounds/g/sounds.txt").write_text('"hi.wav" say "Hello!" pitch=84\n')
+        self.calls = root / "calls.txt"
+        # Stand-ins that log how they were called and speak a short tone.
+        sox = shutil.which("sox")
+        self.tools = []
+        for name, output in (("text2wave", '"$4"'), ("espeak-ng", '"${10}"')):
+            script = root / name
+            script.write_text(
+                f'#!/bin/sh\necho "{name} $*" >> "{self.calls}"\n'
+                f"{sox} -n -r 22050 -c 1 {output} synth 0.3 sine 220\n"
+            )
+            script.chmod(0o755)
+            self.tools.append(f"{name}={script}")
+        self.voice_dir = root / "voices" / pipeline.FESTIVAL_VOICE
+        self.saved_voice_dir = pipeline.FESTIVAL_VOICE_DIR
+        pipeline.FESTIVAL_VOICE_DIR = self.voice_dir
+
+    def tearDown(self):
+        pipeline.FESTIVAL_VOICE_DIR = self.saved_voice_dir
+        self.directory.cleanup()
+
+    def build(self):
+        self.calls.unlink(missing_ok=True)
+        errors = pipeline.build(
+            self.source, self.out, self.state, jobs=1, tool_overrides=self.tools, log=lambda _: None
+        )
+        self.assertEqual(errors, [])
+        return self.calls.read_text().split()[0] if self.calls.exists() else None
+
+    def test_the_voice_installed_speaks_and_a_change_of_voice_remakes_it(self):
+        self.assertEqual(self.build(), "espeak-ng")
+        self.assertTrue((self.out / "hi.wav").exists())
+        self.voice_dir.mkdir(parents=True)
+        self.assertEqual(self.build(), "text2wave")
+        self.assertEqual(self.build(), None)
+        self.voice_dir.rmdir()
+        self.assertEqual(self.build(), "espeak-ng")
+
+
 if __name__ == "__main__":
     unittest.main()
