@@ -3,13 +3,9 @@
 #include <string>
 
 #include "app/Story.h"
-#include "engine/actions/Compound.h"
-#include "engine/actions/Instants.h"
-#include "engine/actions/Intervals.h"
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Scene.h"
-#include "engine/services/AudioPlayer.h"
 #include "scenes/common/KitActions.h"
 
 using eng::Vec2;
@@ -20,8 +16,26 @@ constexpr const char* kOpenBox = "Collect_ToolsScreen_open_box.png";
 constexpr const char* kBoxSound = "BoxOPenClose.mp3";
 constexpr const char* kMarker = "DummyLeft.png";
 constexpr float kMarkerScale = 0.55f;
-// The tray's working height (design y) while the long tools are collected.
+
+// Where the tray stands (design points): off screen at the start, at its
+// working height below the back shelf for the long tools, raised over the
+// emptied back shelf for the rolling pin (clear of the decoys on the front
+// tray, and centred on the box), and gone to the right at the end.
+constexpr Vec2 kTrayStart{-440, 200};
 constexpr float kTrayWorkY = 345;
+constexpr Vec2 kTrayWork{320, kTrayWorkY};
+constexpr Vec2 kTrayRaised{248, 800};
+constexpr Vec2 kTrayGone{1060, 800};
+// Seconds of the tray's moves and of the pauses before them.
+constexpr double kTrayShowDelay = 0.55;
+constexpr double kTraySlideIn = 0.5;
+constexpr double kNextToolDelay = 0.35;
+constexpr double kTrayRiseDelay = 0.8;
+constexpr double kTrayRise = 0.5;
+constexpr double kTrayLeaveDelay = 0.5;
+constexpr double kTrayLeave = 0.4;
+// From the closing tap to the next scene.
+constexpr double kHandOffDelay = 1;
 
 // The eight tools in the box, in the order of boxTools (box pixels).
 struct BoxTool {
@@ -47,27 +61,39 @@ struct Pose {
     float scale;
     float rotation;
 };
-// The five collectable tools on the tray, in the order of kToolSteps. A
-// picked or placed copy pulses to `pulseLow` and back to `pulseHigh`.
+// The five collectable tools on the tray, by slot. A picked or placed copy
+// pulses to `pulseLow` and back to `pulseHigh`; the tray hand bobs beside the
+// silhouette for `handSeconds` each way.
 struct TrayTool {
     Pose copy;
     Pose slot;
     float markerRotation;
     float pulseLow;
     float pulseHigh;
+    double handSeconds;
 };
-constexpr std::array<TrayTool, 5> kTrayTools{{
-    // tray copy, silhouette, marker rotation, pulse low and high
-    {{{400, 215}, 1, 95}, {{400, 215}, 1, 95}, 0, 0.85f, 1},
-    {{{350, 105}, 0.9f, 90}, {{350, 105}, 0.9f, 90}, 0, 0.85f, 1},
-    {{{550, 90}, 0.9f, -90}, {{550, 90}, 0.9f, -90}, 85, 0.55f, 0.7f},
-    {{{540, 155}, 1, -90}, {{540, 155}, 1, -90}, 0, 0.85f, 1},
-    {{{255, 121}, 1, 0}, {{350, 157}, 1, -2}, 0, 0.85f, 1},
+constexpr std::array<TrayTool, CollectToolScreen::kSlots> kTrayTools{{
+    // tray copy, silhouette, marker rotation, pulse low and high, hand seconds
+    {{{400, 215}, 1, 95}, {{400, 215}, 1, 95}, 0, 0.85f, 1, 0.4},
+    {{{350, 105}, 0.9f, 90}, {{350, 105}, 0.9f, 90}, 0, 0.85f, 1, 0.35},
+    {{{550, 90}, 0.9f, -90}, {{550, 90}, 0.9f, -90}, 85, 0.55f, 0.7f, 0.35},
+    {{{540, 155}, 1, -90}, {{540, 155}, 1, -90}, 0, 0.85f, 1, 0.35},
+    {{{255, 121}, 1, 0}, {{350, 157}, 1, -2}, 0, 0.85f, 1, 0.35},
 }};
-// The long tools whose hint needs the tray at its working height (slots 0 to 3).
-constexpr std::size_t kLongTools = 4;
-// The slot of the rolling pin, the one lying tool to collect.
-constexpr std::size_t kRollingPin = 4;
+// The tray hand beside a long tool's silhouette (tray pixels from its
+// marker), and beside the rolling pin's (design units, scaled by factorMin).
+constexpr Vec2 kSlotHandFrom{25, 60};
+constexpr Vec2 kSlotHandTo{60, 60};
+constexpr Vec2 kPinSlotHandFrom{35, 60};
+constexpr Vec2 kPinSlotHandTo{0, 60};
+// The box hand beside a long tool (box pixels from the tool), and its rise
+// from the rolling pin (design units, scaled by factorMin).
+constexpr Vec2 kLongToolHandFrom{70, 60};
+constexpr Vec2 kLongToolHandTo{30, 60};
+constexpr float kPinHandRise = 60;
+constexpr double kToolHandSeconds = 0.4;
+// A sparkle where a tool lands: on the tray, unscaled, for three seconds.
+constexpr kit::BurstStyle kLandingBurst{0, false, 3.0};
 
 // A tool's black outline on the tray is made from the tool's own picture.
 std::string shadowOf(const std::string& picture) {
@@ -80,12 +106,6 @@ eng::Action* pulse(float low, float high) {
     return kit::pulse(0.2, low, high);
 }
 }  // namespace
-
-int CollectToolScreen::slotOfStep(int k) {
-    for (std::size_t i = 0; i < kToolSteps.size(); ++i)
-        if (kToolSteps[i] == k) return static_cast<int>(i);
-    return -1;
-}
 
 CollectToolScreen* CollectToolScreen::create() {
     return createLayer<CollectToolScreen>();
@@ -103,8 +123,8 @@ bool CollectToolScreen::build() {
     addBox();
     addTray();
 
-    step = kStart;
-    runAction(eng::CallFunc::create(this, &CollectToolScreen::HandMoveCall));
+    step = Step::Start;
+    runAction(kit::call(this, &CollectToolScreen::HandMoveCall));
     return true;
 }
 
@@ -122,7 +142,7 @@ void CollectToolScreen::addBox() {
 }
 
 void CollectToolScreen::addTray() {
-    toolPlate = addSprite(this, "Collect_ToolsScreen_plate.png", stretched({-440, 200}), factorMin);
+    toolPlate = addSprite(this, "Collect_ToolsScreen_plate.png", stretched(kTrayStart), factorMin);
     toolPlate->setVisible(false);
     // Silhouettes first, so a dragged copy passes over them.
     for (std::size_t i = 0; i < kTrayTools.size(); ++i) {
@@ -157,68 +177,44 @@ void CollectToolScreen::addTray() {
 
 void CollectToolScreen::HandMoveCall() {
     setTouchEnabled(true);
-    if (const int slot = slotOfStep(step); slot >= 0) {
-        // A tool is on its way: the tray hand shows its silhouette.
-        const auto i = static_cast<std::size_t>(slot);
-        const Vec2 m = slotMarkers[i]->getPosition();
-        const kit::HandMove move =
-            step == 6
-                ? kit::HandMove{{m.x + 35 * factorMin, m.y + 60 * factorMin},
-                                {m.x, m.y + 60 * factorMin},
-                                0.35}
-                : kit::HandMove{{m.x + 25, m.y + 60}, {m.x + 60, m.y + 60}, step == 1 ? 0.4 : 0.35};
-        awaitGesture(kit::Gesture::drag(boxToolOfSlot(i), slotMarkers[i]), plateHand, move);
-        return;
-    }
     switch (step) {
-        case kStart:
-            step = kAwaitBoxOpen;
+        case Step::Start:
+            step = Step::AwaitBoxOpen;
             awaitGesture(kit::Gesture::tap(toolBox), boxHand, {{480, 95}, {480, 155}, 0.4});
             return;
-        case kNextLongTool:
+        case Step::Dragging:
+            pointAtSlot(toolSlot);
+            return;
+        case Step::AwaitLongTool:
             // The next long tool, but only while the tray is where its slots are.
             if (toolPlate->getPositionY() == kTrayWorkY * factorY) {
                 for (std::size_t slot = 0; slot < kLongTools; ++slot) {
-                    eng::Sprite* tool = boxTools[slot];
-                    if (!tool->isVisible()) continue;
-                    const Vec2 t = tool->getPosition();
-                    awaitGesture(kit::Gesture::drag(tool, slotMarkers[slot]), boxHand,
-                                 {{t.x + 70, t.y + 60}, {t.x + 30, t.y + 60}, 0.4});
+                    if (!boxToolOfSlot(slot)->isVisible()) continue;
+                    pointAtBoxTool(slot);
                     return;
                 }
             }
+            step = Step::AwaitLyingTool;
             [[fallthrough]];
-        case kNextLyingTool:
-            if (eng::Sprite* pin = boxToolOfSlot(kRollingPin); pin->isVisible()) {
-                const Vec2 t = pin->getPosition();
-                awaitGesture(kit::Gesture::drag(pin, slotMarkers[kRollingPin]), boxHand,
-                             {t, {t.x, t.y + 60 * factorMin}, 0.4});
+        case Step::AwaitLyingTool:
+            if (boxToolOfSlot(kRollingPin)->isVisible()) {
+                pointAtBoxTool(kRollingPin);
                 return;
             }
-            step = kClosingHint;
-            awaitGesture(kit::Gesture::none());
-            toolPlate->runAction(
-                kit::sequence({kit::wait(0.5), kit::moveTo(0.4, stretched({1060, 730})),
-                               kit::call(this, &CollectToolScreen::HandMoveCall)}));
+            sendTrayAway();
             return;
-        case kClosingHint:
-            step = kAwaitBoxClose;
+        case Step::ClosingHint:
+            step = Step::AwaitBoxClose;
             awaitGesture(kit::Gesture::tap(toolBox), boxHand, {{500, 700}, {500, 730}, 0.3});
             return;
-        case kBoxClosed:
+        case Step::BoxClosed:
             handOff(story::next(StoryStep::AfterCollectTools));
             return;
-        default:
+        case Step::AwaitBoxOpen:
+        case Step::Placed:
+        case Step::AwaitBoxClose:
             return;
     }
-}
-
-void CollectToolScreen::Tools_Ended() {
-    step = kNextLongTool;
-}
-
-void CollectToolScreen::Tools_Ended_2() {
-    step = kNextLyingTool;
 }
 
 void CollectToolScreen::BoxOpen() {
@@ -228,15 +224,43 @@ void CollectToolScreen::BoxOpen() {
     constexpr std::array<double, 6> kPulseDelays{0, 0.1, 0.2, 0.3, 0.4, 0.4};
     for (std::size_t index = 0; index < kPulseDelays.size(); ++index)
         boxTools[index]->runAction(
-            eng::Sequence::create({eng::DelayTime::create(kPulseDelays[index]), pulse(0.85f, 1)}));
-    toolPlate->runAction(
-        eng::Sequence::create({eng::DelayTime::create(0.55), eng::Show::create(),
-                               eng::MoveTo::create(0.5, stretched({320, kTrayWorkY})),
-                               eng::CallFunc::create(this, &CollectToolScreen::HandMoveCall)}));
+            kit::sequence({kit::wait(kPulseDelays[index]), pulse(0.85f, 1)}));
+    toolPlate->runAction(kit::sequence({kit::wait(kTrayShowDelay), kit::show(),
+                                        kit::moveTo(kTraySlideIn, stretched(kTrayWork)),
+                                        kit::call(this, &CollectToolScreen::HandMoveCall)}));
 }
 
-void CollectToolScreen::CallPartical_T(Vec2 point, const std::string& file) {
-    lastParticle = burst(toolPlate, point, file, {0, false, 3.0});
+// --- hints -------------------------------------------------------------------------
+
+// The box hand points at a tool still in the box: press it and carry it over.
+void CollectToolScreen::pointAtBoxTool(std::size_t slot) {
+    eng::Sprite* tool = boxToolOfSlot(slot);
+    const Vec2 t = tool->getPosition();
+    const kit::HandMove move =
+        slot == kRollingPin
+            ? kit::HandMove{t, {t.x, t.y + kPinHandRise * factorMin}, kToolHandSeconds}
+            : kit::HandMove{t + kLongToolHandFrom, t + kLongToolHandTo, kToolHandSeconds};
+    awaitGesture(kit::Gesture::drag(tool, slotMarkers[slot]), boxHand, move);
+}
+
+// The tray hand shows where the carried copy goes.
+void CollectToolScreen::pointAtSlot(std::size_t slot) {
+    const Vec2 m = slotMarkers[slot]->getPosition();
+    const double seconds = kTrayTools[slot].handSeconds;
+    const kit::HandMove move = slot == kRollingPin
+                                   ? kit::HandMove{m + kPinSlotHandFrom * factorMin,
+                                                   m + kPinSlotHandTo * factorMin, seconds}
+                                   : kit::HandMove{m + kSlotHandFrom, m + kSlotHandTo, seconds};
+    awaitGesture(kit::Gesture::drag(plateTools[slot], slotMarkers[slot]), plateHand, move);
+}
+
+// Every tool is collected: the tray leaves and the closing hint follows.
+void CollectToolScreen::sendTrayAway() {
+    step = Step::ClosingHint;
+    awaitGesture(kit::Gesture::none());
+    toolPlate->runAction(
+        kit::sequence({kit::wait(kTrayLeaveDelay), kit::moveTo(kTrayLeave, stretched(kTrayGone)),
+                       kit::call(this, &CollectToolScreen::HandMoveCall)}));
 }
 
 // --- touch rules -------------------------------------------------------------------
@@ -256,8 +280,8 @@ void CollectToolScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) 
 void CollectToolScreen::TouchOnSprite() {
     if (tapBackButton(touchPoint)) return;
     const bool onBox = toolBox->isVisible() && toolBox->getBoundingBox().containsPoint(touchPoint);
-    if (onBox && step == kAwaitBoxOpen) {
-        step = kNextLongTool;
+    if (onBox && step == Step::AwaitBoxOpen) {
+        step = Step::AwaitLongTool;
         awaitGesture(kit::Gesture::none());
         stopHands();
         playSound(kBoxSound);
@@ -265,20 +289,20 @@ void CollectToolScreen::TouchOnSprite() {
         return;
     }
     if (pickTool()) return;
-    if (onBox && step == kAwaitBoxClose) {
+    if (onBox && step == Step::AwaitBoxClose) {
         for (std::size_t decoy : kDecoys) boxTools[decoy]->setVisible(false);
         stopHands();
-        step = kBoxClosed;
+        step = Step::BoxClosed;
         awaitGesture(kit::Gesture::none());
         playSound(kBoxSound);
         toolBox->setTexture(kClosedBox);
-        boxHand->runAction(kit::after(1, [this] { HandMoveCall(); }));
+        boxHand->runAction(kit::after(kHandOffDelay, [this] { HandMoveCall(); }));
     }
 }
 
 // A tool in the box whose slot is still open jumps onto the tray under the finger.
 bool CollectToolScreen::pickTool() {
-    for (std::size_t slot = 0; slot < kToolSteps.size(); ++slot) {
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
         eng::Sprite* tool = boxToolOfSlot(slot);
         if (!tool->isVisible() || toolShadows[slot]->getOpacity() == 0 ||
             !tool->getBoundingBox().containsPoint(boxTouchPoint))
@@ -291,7 +315,8 @@ bool CollectToolScreen::pickTool() {
         dragging.pick(plateTools[slot], dragProbe);
         pulseCopy(slot);
         stopHands();
-        step = kToolSteps[slot];
+        step = Step::Dragging;
+        toolSlot = slot;
         HandMoveCall();
         return true;
     }
@@ -300,56 +325,63 @@ bool CollectToolScreen::pickTool() {
 
 // Only the tool the finger picked follows it, and only onto its own silhouette.
 void CollectToolScreen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
-    const int slot = slotOfStep(step);
-    if (slot < 0 || !dragging.carrying()) return;
+    if (step != Step::Dragging || !dragging.carrying()) return;
     updateTouchPoints(touches);
-    const auto i = static_cast<std::size_t>(slot);
-    if (dragging.follow(plateTouchPoint, {slotMarkers[i]}) == 0) dropTool(i);
+    if (dragging.follow(plateTouchPoint, {slotMarkers[toolSlot]}) == 0) dropTool(toolSlot);
 }
 
 // The dragged copy reached its own slot: it snaps in with a sparkle and praise.
-void CollectToolScreen::dropTool(std::size_t i) {
-    pulseCopy(i);
-    step = 10 * kToolSteps[i];
+void CollectToolScreen::dropTool(std::size_t slot) {
+    pulseCopy(slot);
+    step = Step::Placed;
     awaitGesture(kit::Gesture::none());
     dragProbe->setPosition(100001, 1000);
-    const Vec2 at = slotMarkers[i]->getPosition();
+    const Vec2 at = slotMarkers[slot]->getPosition();
     dragging.snapTo(at);
-    CallPartical_T(at, "explosion_0.plist");
+    lastParticle = burst(toolPlate, at, "explosion_0.plist", kLandingBurst);
     playPraise();
     setTouchEnabled(false);
     stopHands();
-    toolShadows[i]->setVisible(false);
-    toolShadows[i]->setOpacity(0);
+    toolShadows[slot]->setVisible(false);
+    toolShadows[slot]->setOpacity(0);
 
-    bool longToolLeft = false;
-    for (std::size_t index = 0; index < kLongTools; ++index)
-        longToolLeft = longToolLeft || boxTools[index]->isVisible();
-    if (longToolLeft) {
-        toolPlate->runAction(
-            eng::Sequence::create({eng::DelayTime::create(0.35),
-                                   eng::CallFunc::create(this, &CollectToolScreen::Tools_Ended),
-                                   eng::CallFunc::create(this, &CollectToolScreen::HandMoveCall)}));
+    if (longToolLeft()) {
+        toolPlate->runAction(kit::after(kNextToolDelay, [this] {
+            step = Step::AwaitLongTool;
+            HandMoveCall();
+        }));
     } else {
-        // The tray rises over the emptied back shelf, out of the lying tools' way.
-        toolPlate->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(0.8), eng::MoveTo::create(0.5, stretched({320, 730})),
-             eng::CallFunc::create(this, &CollectToolScreen::Tools_Ended_2),
-             eng::CallFunc::create(this, &CollectToolScreen::HandMoveCall)}));
+        toolPlate->runAction(
+            kit::sequence({kit::wait(kTrayRiseDelay),
+                           kit::moveTo(kTrayRise, stretched(kTrayRaised)), kit::call([this] {
+                               step = Step::AwaitLyingTool;
+                               HandMoveCall();
+                           })}));
     }
 }
 
 // Lifting the finger before the tool reached its silhouette puts it back in the box.
 void CollectToolScreen::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
     updateTouchPoints(touches);
-    const int slot = slotOfStep(step);
-    if (slot < 0 || !dragging.carrying()) return;
-    const auto i = static_cast<std::size_t>(slot);
+    if (step != Step::Dragging || !dragging.carrying()) return;
+    returnTool(toolSlot);
+}
+
+// The copy leaves the tray and the hand points at the tool back in the box.
+void CollectToolScreen::returnTool(std::size_t slot) {
     dragging.drop();
-    toolShadows[i]->setVisible(false);
-    plateTools[i]->setVisible(false);
-    boxToolOfSlot(i)->setVisible(true);
-    awaitGesture(kit::Gesture::drag(boxToolOfSlot(i), slotMarkers[i]));
+    toolShadows[slot]->setVisible(false);
+    plateTools[slot]->setVisible(false);
+    boxToolOfSlot(slot)->setVisible(true);
+    hideHand(plateHand);
+    step = longToolLeft() ? Step::AwaitLongTool : Step::AwaitLyingTool;
+    pointAtBoxTool(slot);
+}
+
+bool CollectToolScreen::longToolLeft() const {
+    for (std::size_t slot = 0; slot < kLongTools; ++slot)
+        if (boxToolOfSlot(slot)->isVisible()) return true;
+    return false;
 }
 
 void CollectToolScreen::stopHands() {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <string>
+#include <cstddef>
 #include <vector>
 
 #include "engine/nodes/Sprite.h"
@@ -16,7 +15,7 @@ class Touch;
 
 // The first scene of the story: the child opens a tool box, drags five of
 // its eight tools onto their silhouettes on a tray and closes the box again,
-// which leads on to matching shadows. One integer `step` and the step driver
+// which leads on to matching shadows. The named `step` and the step driver
 // HandMoveCall carry the play.
 class CollectToolScreen : public kit::SceneKit {
 public:
@@ -34,37 +33,41 @@ public:
     void BoxOpen();
     // The step driver: turns touch back on and shows the next hint.
     void HandMoveCall();
-    void Tools_Ended();
-    void Tools_Ended_2();
-    // A particle burst on the tray at a tray point.
-    void CallPartical_T(eng::Vec2 point, const std::string& file);
 
-    // Steps of the five tools to collect, in the order they are tested; index
-    // i of plateTools, toolShadows and slotMarkers belongs to kToolSteps[i].
-    static constexpr std::array<int, 5> kToolSteps{1, 2, 3, 4, 6};
+    // The five tools to collect are tray slots 0 to 4: index i of plateTools,
+    // toolShadows and slotMarkers belongs to the box tool boxToolOfSlot(i).
+    static constexpr std::size_t kSlots = 5;
+    // Slots 0 to 3 are the long tools, standing on the box's back shelf.
+    static constexpr std::size_t kLongTools = 4;
+    // The slot of the rolling pin, the one lying tool to collect.
+    static constexpr std::size_t kRollingPin = 4;
 
-    // The story's steps; besides these, step k while tool k is dragged and
-    // 10 k once it is placed (k from kToolSteps).
-    enum Step : int32_t {
-        kStart = 200,
-        kAwaitBoxOpen = 201,
-        kNextLongTool = -1,
-        kNextLyingTool = -2,
-        kClosingHint = 100,
-        kAwaitBoxClose = 101,
-        kBoxClosed = 102,
+    // The story's steps, in the order they come.
+    enum class Step {
+        Start,           // the box hint is due
+        AwaitBoxOpen,    // the hand points at the closed box
+        AwaitLongTool,   // the hand points at the next long tool in the box
+        AwaitLyingTool,  // the hand points at the rolling pin; without it the tray leaves
+        Dragging,        // the copy of `toolSlot` follows the finger
+        Placed,          // `toolSlot` snapped in; touch is off until the next hint
+        ClosingHint,     // the tray is leaving; the closing hint is due
+        AwaitBoxClose,   // the hand points at the open box
+        BoxClosed,       // the next scene follows a second later
     };
-    int32_t step = 0;
+    Step step = Step::Start;
+    // The slot being dragged or just placed.
+    std::size_t toolSlot = 0;
+
     eng::Sprite* toolBox = nullptr;
     // By picture: Tools_4, Tools_5, Tools_7, Tools_6, Tools_8, Tools_2, Tools_1, Tools_3.
     std::array<eng::Sprite*, 8> boxTools{};
     eng::Sprite* toolPlate = nullptr;
     // Tools_4, Tools_5, Tools_7, Tools_6, Tools_2: the copies the child drags.
-    std::array<eng::Sprite*, 5> plateTools{};
+    std::array<eng::Sprite*, kSlots> plateTools{};
     // Opacity 200 while the slot is open, 0 once it is filled.
-    std::array<eng::Sprite*, 5> toolShadows{};
+    std::array<eng::Sprite*, kSlots> toolShadows{};
     // Invisible drop zones at the silhouettes.
-    std::array<eng::Sprite*, 5> slotMarkers{};
+    std::array<eng::Sprite*, kSlots> slotMarkers{};
     // Invisible box that follows the finger during a drag.
     eng::Sprite* dragProbe = nullptr;
     eng::Sprite* plateHand = nullptr;
@@ -76,19 +79,23 @@ public:
     // The copy the finger carries, from the tool it picked in the box.
     kit::DragAndDrop dragging;
 
-    // Index into the arrays above of the tool collected at step k, or -1.
-    static int slotOfStep(int k);
-    // The box tool of collectable slot i (Tools_2 sits between the decoys).
+    // The box tool of slot i (Tools_2 sits between the decoys).
     eng::Sprite* boxToolOfSlot(std::size_t slot) const { return boxTools[slot < 4 ? slot : 5]; }
 
 private:
     // --- layout ----------------------------------------------------------------
     void addBox();
     void addTray();
+    // --- hints -------------------------------------------------------------------
+    void pointAtBoxTool(std::size_t slot);
+    void pointAtSlot(std::size_t slot);
+    void sendTrayAway();
     // --- touch rules -------------------------------------------------------------
     void updateTouchPoints(const std::vector<eng::Touch*>& touches);
     bool pickTool();
     void dropTool(std::size_t slot);
+    void returnTool(std::size_t slot);
+    bool longToolLeft() const;
     void stopHands();
     void pulseCopy(std::size_t slot);
 };

@@ -4,11 +4,10 @@
 #include <string>
 
 #include "app/Story.h"
-#include "engine/actions/Compound.h"
-#include "engine/actions/Instants.h"
 #include "engine/actions/Intervals.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
+#include "scenes/common/KitActions.h"
 
 using eng::Vec2;
 
@@ -43,6 +42,13 @@ constexpr std::array<Stage, MatchAndShadow::kStages> kStageTable{{
       {11, {5109, 430}, {320150, 120}, 60}}},
 }};
 constexpr int kThreeObjectStage = 2;
+// Seconds of a stage's shadows and objects growing in, of the second pair
+// growing into the tray, of the curtain's fade and of the cheer before the
+// next stage.
+constexpr double kGrowSeconds = 0.2;
+constexpr double kOfferSeconds = 0.15;
+constexpr double kCurtainFade = 0.3;
+constexpr double kNextStageDelay = 3.5;
 
 std::string objectPicture(int n) {
     // assets: "MatchTheShadow_Object_%d.png" %d=1..11
@@ -51,6 +57,13 @@ std::string objectPicture(int n) {
 std::string shadowPicture(int n) {
     // assets: "MatchTheShadow_Object_Shadow_%d.png" %d=1..11
     return "MatchTheShadow_Object_Shadow_" + std::to_string(n) + ".png";
+}
+
+// Whether a world point falls inside a node's picture, turned and scaled as
+// the node is.
+bool onPicture(const eng::Node& node, Vec2 world) {
+    const eng::Size size = node.getContentSize();
+    return eng::Rect(0, 0, size.width, size.height).containsPoint(node.convertToNodeSpace(world));
 }
 }  // namespace
 
@@ -95,9 +108,8 @@ void MatchAndShadow::Load_data() {
 
     curtain->setOpacity(180);
     curtain->setVisible(true);
-    curtain->runAction(
-        eng::Sequence::create({eng::FadeOut::create(0.3), eng::Hide::create(),
-                               eng::CallFunc::create([this] { setTouchEnabled(true); })}));
+    curtain->runAction(kit::sequence({eng::FadeOut::create(kCurtainFade), kit::hide(),
+                                      kit::call([this] { setTouchEnabled(true); })}));
     removeStage();
     buildStage(stage);
 }
@@ -135,10 +147,10 @@ void MatchAndShadow::buildStage(int stage) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         trayObjects[i] = addSprite(tray, objectPicture(objects[i].picture), objects[i].trayAt);
         trayObjects[i]->setRotation(objects[i].trayRotation);
-        trayObjects[i]->setTag(static_cast<int>(i) + 1);
     }
     trayObjects[2]->setVisible(false);
     trayObjects[3]->setVisible(false);
+    step = Step::FirstPair;
     awaitNextMatch();
 
     // The tray is scaled evenly, so its objects keep their shape at the
@@ -146,41 +158,40 @@ void MatchAndShadow::buildStage(int stage) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         trayObjects[i]->setScale(kTrayScale);
         shadows[i]->setScale(0);
-        shadows[i]->runAction(eng::ScaleTo::create(0.2, factorMin));
-        trayObjects[i]->runAction(eng::ScaleTo::create(0.2, kTrayScale));
+        shadows[i]->runAction(kit::scaleTo(kGrowSeconds, factorMin));
+        trayObjects[i]->runAction(kit::scaleTo(kGrowSeconds, kTrayScale));
     }
 }
 
+// The three-object stage's fourth set lies off screen and is never offered.
+std::size_t MatchAndShadow::objectsInStage() const {
+    const int objects =
+        stagesPlayed.back() == kThreeObjectStage ? kObjectsPerStage - 1 : kObjectsPerStage;
+    return static_cast<std::size_t>(objects);
+}
+
+// A placed object stays placed: once the first pair is in, the tray offers
+// the others, and the stage ends when all are placed, in whatever order.
 void MatchAndShadow::Completed_Call() {
     playPraise();
-    awaitNextMatch();
-    const auto placed = [this](std::size_t index) { return !shadows[index]->isVisible(); };
-    if (!placed(0) || !placed(1)) return;
-    if (stagesPlayed.back() == kThreeObjectStage) {
-        if (!placed(2)) {
-            growTrayObject(2);
-            growTrayObject(3);
-        } else {
-            completeStage();
-        }
+    bool allPlaced = true;
+    for (std::size_t i = 0; i < objectsInStage(); ++i) allPlaced = allPlaced && placed(i);
+    if (allPlaced) {
+        completeStage();
         return;
     }
-    if (!placed(2) && !placed(3)) {
-        growTrayObject(2);
-        growTrayObject(3);
-    } else if (!placed(2)) {
-        // Object 4 went first: it shows in the tray again but has no shadow left.
-        growTrayObject(3);
-    } else if (placed(3)) {
-        completeStage();
+    if (step == Step::FirstPair && placed(0) && placed(1)) {
+        step = Step::SecondPair;
+        for (std::size_t i = 2; i < objectsInStage(); ++i) growTrayObject(i);
     }
+    awaitNextMatch();
 }
 
 // The first object the tray offers whose shadow still waits; none while the
-// tray offers nothing (between stages, or while the next two grow in).
+// tray offers nothing (between stages).
 void MatchAndShadow::awaitNextMatch() {
     for (std::size_t i = 0; i < trayObjects.size(); ++i) {
-        if (shadows[i]->isVisible() && trayObjects[i]->isVisible()) {
+        if (!placed(i) && trayObjects[i]->isVisible()) {
             awaitGesture(kit::Gesture::drag(trayObjects[i], shadows[i]));
             return;
         }
@@ -192,17 +203,16 @@ void MatchAndShadow::growTrayObject(std::size_t index) {
     eng::Sprite* object = trayObjects[index];
     object->setScale(0);
     object->setVisible(true);
-    object->runAction(eng::ScaleTo::create(0.15, kTrayScale));
-    awaitNextMatch();
+    object->runAction(kit::scaleTo(kOfferSeconds, kTrayScale));
 }
 
 void MatchAndShadow::completeStage() {
+    step = Step::StageDone;
     setTouchEnabled(false);
     awaitGesture(kit::Gesture::none());
     burst({320 * factorX, 1050 * factorY}, "ribbon_fall.plist");
     playSound("cheer_star.mp3");
-    curtain->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(3.5), eng::CallFunc::create(this, &MatchAndShadow::Load_data)}));
+    curtain->runAction(kit::after(kNextStageDelay, [this] { Load_data(); }));
 }
 
 // --- touch rules -------------------------------------------------------------------
@@ -210,23 +220,25 @@ void MatchAndShadow::completeStage() {
 void MatchAndShadow::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     const Vec2 layerPoint = layerPointOf(touches);
     if (tapBackButton(layerPoint)) return;
-    pickObject(layerPoint, tray->convertToNodeSpace(convertToWorldSpace(layerPoint)));
+    pickObject(layerPoint);
 }
 
 // Pressing a tray object takes it off the tray; a copy follows the finger.
-void MatchAndShadow::pickObject(Vec2 layerPoint, Vec2 trayPoint) {
+// The press must fall on the picture as it lies: the bounding box of a
+// turned object (the spatula at 60 degrees) would reach over its neighbour.
+void MatchAndShadow::pickObject(Vec2 layerPoint) {
+    const Vec2 world = convertToWorldSpace(layerPoint);
     for (std::size_t i = 0; i < trayObjects.size(); ++i) {
         eng::Sprite* object = trayObjects[i];
-        if (!object->getBoundingBox().containsPoint(trayPoint) || !object->isVisible()) continue;
-        const int k = static_cast<int>(i) + 1;
-        dragIndex = k;
+        if (!object->isVisible() || !onPicture(*object, world)) continue;
+        heldObject = i;
         playSound("button_general.mp3");
         dragSprite->setVisible(false);
         dragSprite->removeFromParent();
         object->setVisible(false);
         dragSprite = addSprite(this, object->getFileName(), layerPoint, factorMin);
-        dragSprite->setTag(k);
         dragging.pick(dragSprite, dropMarker);
+        awaitGesture(kit::Gesture::drag(dragSprite, shadows[i]));
         return;
     }
 }
@@ -234,14 +246,11 @@ void MatchAndShadow::pickObject(Vec2 layerPoint, Vec2 trayPoint) {
 // The copy follows the finger; only its own shadow's area takes it.
 void MatchAndShadow::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     if (!dragging.carrying()) return;
-    const auto i = static_cast<std::size_t>(dragIndex - 1);
-    if (dragging.follow(layerPointOf(touches), {targets[i]}) == 0 && shadows[i]->isVisible())
-        placeObject(i);
+    if (dragging.follow(layerPointOf(touches), {targets[heldObject]}) == 0) placeObject(heldObject);
 }
 
 // The object lands on its shadow while the finger is still moving.
 void MatchAndShadow::placeObject(std::size_t index) {
-    dragIndex = kNoDrag;
     dragging.drop();
     targets[index]->setScale(factorMin);
     targets[index]->setVisible(true);
@@ -255,8 +264,7 @@ void MatchAndShadow::placeObject(std::size_t index) {
 void MatchAndShadow::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {
     if (!dragging.carrying()) return;
     dragging.drop();
-    trayObjects[static_cast<std::size_t>(dragIndex - 1)]->setVisible(true);
+    trayObjects[heldObject]->setVisible(true);
     dragSprite->setVisible(false);
-    dragIndex = kNoDrag;
     awaitNextMatch();
 }

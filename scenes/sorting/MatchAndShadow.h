@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/nodes/Sprite.h"
@@ -14,7 +15,8 @@ class Touch;
 
 // Three stages, in a random order, of dragging kitchen objects from the tray
 // at the bottom onto their shadows; after the third the vegetable cutting
-// scene follows. A stage's state is the visibility of its shadows.
+// scene follows. Which objects are placed is the visibility of their shadows;
+// `step` says what the tray offers.
 class MatchAndShadow : public kit::SceneKit {
 public:
     static MatchAndShadow* create();
@@ -33,17 +35,23 @@ public:
     static constexpr int kStages = 3;
     static constexpr int kObjectsPerStage = 4;
 
-    // Tray object being dragged: 1 to 4, kNoDrag for none (0 before the first drag).
-    static constexpr int kNoDrag = -1;
-    int dragIndex = 0;
+    // A stage's steps, in the order they come.
+    enum class Step {
+        FirstPair,   // the tray offers objects 1 and 2
+        SecondPair,  // the tray offers the stage's other objects
+        StageDone,   // ribbons fall; touch is off until the next stage
+    };
+    Step step = Step::FirstPair;
     // The copy under the finger, carried from the object the finger pressed.
     kit::DragAndDrop dragging;
+    // The index of the tray object whose copy the finger carries.
+    std::size_t heldObject = 0;
     // Stages started in this visit, each 0, 1 or 2, in order.
     std::vector<int> stagesPlayed;
     eng::Sprite* curtain = nullptr;
     eng::Sprite* background = nullptr;
     eng::Sprite* tray = nullptr;
-    // The copy under the finger (tag k while object k is dragged).
+    // The copy under the finger.
     eng::Sprite* dragSprite = nullptr;
     // The invisible part of the finger that must touch a target area.
     eng::Sprite* dropMarker = nullptr;
@@ -59,8 +67,10 @@ private:
     int drawNewStage();
     void buildStage(int stage);
     void removeStage();
+    std::size_t objectsInStage() const;
+    bool placed(std::size_t index) const { return !shadows[index]->isVisible(); }
     // --- touch rules ---------------------------------------------------------------
-    void pickObject(eng::Vec2 layerPoint, eng::Vec2 trayPoint);
+    void pickObject(eng::Vec2 layerPoint);
     void placeObject(std::size_t index);
     void growTrayObject(std::size_t index);
     void awaitNextMatch();
