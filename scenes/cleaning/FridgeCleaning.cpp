@@ -32,17 +32,21 @@ constexpr Vec2 kTowelIn{500, 105};
 constexpr Vec2 kPlateBelow{200, -40};
 constexpr Vec2 kPlateUp{200, 160};
 constexpr float kRise = 200;
+// The hand points a little above what it shows the towel and the fruits to.
+constexpr Vec2 kHandLift{0, 60};
 // The hand's squash of the bin runs under its own key, so a throw never stops
 // the bin's entrance or exit.
 constexpr int kSquashKey = kit::kLoopKey + 1;
 
-// A shelf place: the fruit lies there first, later the item's silhouette.
-struct ShelfPlace {
+// Where a picture rests in the fridge (fridge pixels), its scale there and
+// its tilt (kitchen items stand upright).
+struct Pose {
     Vec2 at;
     float scale;
-    float rotation;
+    float rotation = 0;
 };
-constexpr std::array<ShelfPlace, FridgeCleaning::kItems> kShelf{{
+// The old fruits, lying about on the shelves.
+constexpr std::array<Pose, FridgeCleaning::kItems> kFruits{{
     {{230, 405}, 0.7f, -50},
     {{480, 420}, 0.7f, 0},
     {{220, 595}, 0.6f, 30},
@@ -50,12 +54,24 @@ constexpr std::array<ShelfPlace, FridgeCleaning::kItems> kShelf{{
     {{236, 780}, 0.825f, 0},
     {{445, 780}, 0.825f, 0},
 }};
+// The kitchen items' silhouettes: each stands on a glass shelf (tops at 345,
+// 515 and 695), the bottom of its drawing on the glass, under where its fruit lay.
+constexpr std::array<Pose, FridgeCleaning::kItems> kKitchenItems{{
+    {{230, 400}, 0.7f},
+    {{480, 384}, 0.7f},
+    {{220, 559}, 0.6f},
+    {{475, 582}, 0.7f},
+    {{236, 758}, 0.825f},
+    {{445, 769}, 0.775f},
+}};
 constexpr std::array<Vec2, FridgeCleaning::kSpots> kSpotAt{{{218, 793}, {473, 614}, {234, 438}}};
-// The kitchen items on the plate before it rises, and their scale there.
+// The kitchen items on the risen plate, in two rows on its mat (which lies
+// between x 150 and 410, y 26 and 186): the pan, the mug and the saucepan in
+// front, the teapot, the pepper mill and the kettle behind them. All share
+// one scale, so none overlaps another or the rim.
 constexpr std::array<Vec2, FridgeCleaning::kItems> kOnPlate{
-    {{208, 7}, {295, 19}, {389, -4}, {202, -61}, {283, -58}, {370, -63}}};
-constexpr std::array<float, FridgeCleaning::kItems> kPlateScale{0.55f, 0.55f, 0.55f,
-                                                                0.55f, 0.6f,  0.55f};
+    {{209, 130}, {200, 57}, {278, 62}, {351, 136}, {358, 64}, {284, 136}}};
+constexpr float kOnPlateScale = 0.38f;
 
 // Shrinks to 0.9 of its scale and back, the answer to being picked up.
 eng::Action* pickPulse(const eng::Node* node) {
@@ -96,20 +112,17 @@ void FridgeCleaning::addFridgeContents() {
     dustbin->setVisible(false);
     towel = addSprite(fridge, "Fridge_DustFruit_Tuwal.png", kBinStart, 1, 5);
     towel->setVisible(false);
-    towel->setTag(kWaiting);
     plate = addSprite(fridge, "Collect_ToolsScreen_plate.png", kPlateBelow, 0.75f, 5);
     plate->setVisible(false);
-    plate->setTag(1);
     for (std::size_t k = 0; k < kItems; ++k) {
         // assets: %d=1..6
         const std::string fruit = kit::numberedPicture("Fridge_DustFruit_%d.png", k);
-        items[k] = addSprite(fridge, fruit, kShelf[k].at, kShelf[k].scale);
-        items[k]->setRotation(kShelf[k].rotation);
+        items[k] = addSprite(fridge, fruit, kFruits[k].at, kFruits[k].scale);
+        items[k]->setRotation(kFruits[k].rotation);
         items[k]->setTag(kOnShelf);
         // assets: %d=1..6
         const std::string shadow = kit::numberedPicture("MatchTheShadow_Object_Shadow_%d.png", k);
-        itemShadows[k] = addSprite(fridge, shadow, kShelf[k].at, kShelf[k].scale);
-        itemShadows[k]->setRotation(kShelf[k].rotation);
+        itemShadows[k] = addSprite(fridge, shadow, kKitchenItems[k].at, kKitchenItems[k].scale);
         itemShadows[k]->setVisible(false);
         if (k < kSpots) {
             // assets: %d=1..3
@@ -123,7 +136,6 @@ void FridgeCleaning::addFridgeContents() {
     hand = addSprite(fridge, "Hand1.png", {100, 100}, 1, 100);
     hand->setRotation(90);
     hand->setVisible(false);
-    hand->setTag(1);
 }
 
 // --- step driver -------------------------------------------------------------------
@@ -131,16 +143,15 @@ void FridgeCleaning::addFridgeContents() {
 void FridgeCleaning::HandMoveCall() {
     setTouchEnabled(true);
     switch (step) {
-        case kThrowFruits:
+        case Step::ThrowFruits:
             awaitNextThrow(true);
             return;
-        case kTowelComing: {
-            const Vec2 lift{0, 60};
-            awaitGesture(kit::Gesture::drag(towel, spots[0]), hand,
-                         {towel->getPosition() + lift, spots[0]->getPosition() + lift, 1.4});
+        case Step::TowelComing:
+            step = Step::TowelWaiting;
+            awaitTowelOnDirt();
             return;
-        }
-        case kPlaceItems:
+        case Step::PlateRising:
+            step = Step::PlaceItems;
             awaitNextPlacement(true);
             return;
         default:
@@ -148,21 +159,29 @@ void FridgeCleaning::HandMoveCall() {
     }
 }
 
-// The first fruit still on its shelf goes to the bin; the hand shows the way
-// only when a step starts, so it stays hidden once a fruit has reached the bin.
+// The first fruit not yet thrown, on its shelf or in the finger, goes to the
+// bin; the hand shows the way only when a step starts, so it stays hidden once
+// a fruit has reached the bin.
 void FridgeCleaning::awaitNextThrow(bool withHand) {
     for (eng::Sprite* fruit : items) {
-        if (!fruit->isVisible() || !kit::hasStage(fruit, kOnShelf)) continue;
+        if (!fruit->isVisible() || (!kit::hasStage(fruit, kOnShelf) && dragging.piece() != fruit))
+            continue;
         const kit::Gesture throwIt = kit::Gesture::drag(fruit, dustbin);
         if (withHand)
             awaitGesture(
                 throwIt, hand,
-                {fruit->getPosition() + Vec2{0, 60}, dustbin->getPosition() + Vec2{60, -10}, 1.4});
+                {fruit->getPosition() + kHandLift, dustbin->getPosition() + Vec2{60, -10}, 1.4});
         else
             awaitGesture(throwIt);
         return;
     }
     awaitGesture(kit::Gesture::none());
+}
+
+// The towel has come: the hand shows it the way to the first spot.
+void FridgeCleaning::awaitTowelOnDirt() {
+    awaitGesture(kit::Gesture::drag(towel, spots[0]), hand,
+                 {towel->getPosition() + kHandLift, spots[0]->getPosition() + kHandLift, 1.4});
 }
 
 void FridgeCleaning::awaitNextPlacement(bool withHand) {
@@ -191,33 +210,33 @@ void FridgeCleaning::awaitNextSpot() {
 
 void FridgeCleaning::Call_Completed() {
     switch (step) {
-        case kThrowFruits:
+        case Step::ThrowFruits:
             // Done once every fruit is in the bin, not merely picked up.
             if (std::any_of(items.begin(), items.end(),
                             [](const eng::Sprite* fruit) { return fruit->isVisible(); })) {
                 awaitNextThrow(false);
                 return;
             }
-            step = kTowelComing;
+            step = Step::TowelComing;
             awaitGesture(kit::Gesture::none());
             hideHand(hand);
             dustbin->runAction(
                 kit::sequence({kit::call([this] { playSound(kSwap); }), kit::moveTo(0.5, kBinOut),
                                kit::hide(), kit::call(this, &FridgeCleaning::Call_Completed)}));
             return;
-        case kTowelComing:
+        case Step::TowelComing:
             towel->runAction(kit::sequence(
                 {kit::show(), kit::moveTo(0.5, {480, 105}), kit::call([this] { playSound(kSwap); }),
                  kit::moveTo(0.15, kTowelIn), kit::call(this, &FridgeCleaning::HandMoveCall)}));
             return;
-        case kRubSpots:
+        case Step::RubSpots:
             if (std::all_of(spots.begin(), spots.end(),
                             [](const eng::Sprite* spot) { return kit::hasStage(spot, kClean); }))
                 bringKitchenItems();
             else
                 awaitNextSpot();
             return;
-        case kPlaceItems:
+        case Step::PlaceItems:
             if (std::none_of(itemShadows.begin(), itemShadows.end(),
                              [](const eng::Sprite* shadow) { return shadow->isVisible(); }))
                 finish();
@@ -232,27 +251,28 @@ void FridgeCleaning::Call_Completed() {
 // The towel goes, and a plate with six kitchen items rises into the fridge
 // while their silhouettes fade in on the shelves.
 void FridgeCleaning::bringKitchenItems() {
-    towel->setTag(kRubbing);
     rubSound.stop(*this);
     // The towel is gone, so the finger no longer holds it.
-    heldItem = kNothing;
+    dragging.drop();
     awaitGesture(kit::Gesture::none());
     for (std::size_t k = 0; k < kItems; ++k) {
         // assets: %d=1..6
         items[k]->setTexture(kit::numberedPicture("MatchTheShadow_Object_%d.png", k));
-        items[k]->setVisible(true);
         items[k]->setLocalZOrder(6);
         items[k]->setTag(kPicked);
-        items[k]->setScale(kPlateScale[k]);
+        items[k]->setScale(kOnPlateScale);
+        // The fruit's tilt is not the item's: a teapot stands upright.
+        items[k]->setRotation(0);
         itemShadows[k]->setOpacity(0);
         itemShadows[k]->runAction(kit::sequence({kit::show(), kit::fadeTo(0.2, 255)}));
     }
-    step = kPlaceItems;
+    step = Step::PlateRising;
     towel->runAction(kit::sequence(
         {kit::call([this] { playSound(kSwap); }), kit::moveTo(0.45, {1000, 105}), kit::hide()}));
     plate->setPosition(kPlateBelow);
+    // The items show with the plate they stand on, below it never on their own.
     for (std::size_t k = 0; k < kItems; ++k) {
-        items[k]->setPosition(kOnPlate[k]);
+        items[k]->setPosition(kOnPlate[k] - Vec2{0, kRise});
         items[k]->runAction(
             kit::sequence({kit::wait(0.25), kit::show(), eng::MoveBy::create(0.35, {0, kRise})}));
     }
@@ -262,7 +282,7 @@ void FridgeCleaning::bringKitchenItems() {
 }
 
 void FridgeCleaning::finish() {
-    step = kDone;
+    step = Step::Done;
     kit::showNextButton(nextButton, factorMin);
     awaitGesture(kit::Gesture::tap(nextButton));
     burst({320 * factorX, 1050 * factorY}, "ribbon_fall.plist");
@@ -278,6 +298,12 @@ Vec2 FridgeCleaning::fridgePointOf(Vec2 layerPoint) const {
     return fridge->convertToNodeSpace(convertToWorldSpace(layerPoint));
 }
 
+std::optional<std::size_t> FridgeCleaning::heldItem() const {
+    const auto it = std::find(items.begin(), items.end(), dragging.piece());
+    if (!dragging.carrying() || it == items.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - items.begin());
+}
+
 void FridgeCleaning::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     const Vec2 layerPoint = layerPointOf(touches);
     if (tapBackButton(layerPoint)) return;
@@ -288,22 +314,19 @@ void FridgeCleaning::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     }
     const Vec2 p = fridgePointOf(layerPoint);
     if (takeTowel(p)) return;
-    if (step == kThrowFruits) pickItem(p, kOnShelf);
-    if (step == kPlaceItems) pickItem(p, kPicked);
+    if (step == Step::ThrowFruits) pickItem(p, kOnShelf);
+    if (step == Step::PlaceItems) pickItem(p, kPicked);
 }
 
+// The towel is taken once it has come, and from then on follows every
+// stroke; the hand still shows it the way to the first spot.
 bool FridgeCleaning::takeTowel(Vec2 p) {
-    if (!towel->isVisible() || !kit::hasStage(towel, kWaiting) ||
-        !towel->getBoundingBox().containsPoint(p))
-        return false;
-    step = kRubSpots;
+    if (step != Step::TowelWaiting || !towel->getBoundingBox().containsPoint(p)) return false;
+    step = Step::RubSpots;
     towel->stopAllActions();
-    grabPosition = towel->getPosition();
     towel->runAction(pickPulse(towel));
-    towel->setTag(kHeld);
     playSound(kPickUp);
-    heldItem = kTowel;
-    awaitNextSpot();
+    dragging.pick(towel, dropMarker);
     return true;
 }
 
@@ -316,63 +339,56 @@ void FridgeCleaning::pickItem(Vec2 p, int readyTag) {
             continue;
         // A pulse or wobble cut short would leave it tilted or shrunk.
         item->stopAllActions();
-        item->setScale(step == kPlaceItems ? kPlateScale[k] : kShelf[k].scale);
-        item->setRotation(kShelf[k].rotation);
-        grabPosition = item->getPosition();
+        if (step == Step::PlaceItems) {
+            item->setScale(kOnPlateScale);
+        } else {
+            item->setScale(kFruits[k].scale);
+            item->setRotation(kFruits[k].rotation);
+        }
         item->runAction(pickPulse(item));
         item->setTag(kPicked);
         playSound(kPickUp);
-        heldItem = static_cast<int>(k) + 1;
         dragging.pick(item, dropMarker);
         return;
     }
 }
 
 void FridgeCleaning::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
-    if (heldItem == kNothing) return;
+    if (!dragging.carrying()) return;
     const Vec2 p = fridgePointOf(layerPointOf(touches));
-    if (heldItem == kTowel)
+    if (dragging.piece() == towel)
         rubSpots(p);
-    else
-        carryItem(p);
+    else if (const std::optional<std::size_t> i = heldItem())
+        carryItem(*i, p);
 }
 
 void FridgeCleaning::rubSpots(Vec2 p) {
-    if (std::any_of(spots.begin(), spots.end(),
-                    [](const eng::Sprite* spot) { return spot->isVisible(); })) {
-        towel->setPosition(p);
-        dropMarker->setPosition(p);
-    }
-    if (kit::hasStage(towel, kHeld)) {
-        towel->setTag(kRubbing);
-        rubSound.start(*this);
-    }
-    const eng::Rect marker = dropMarker->getBoundingBox();
-    for (eng::Sprite* spot : spots) {
-        if (!spot->isVisible() || !kit::hasStage(spot, kDirty) ||
-            !spot->getBoundingBox().intersectsRect(marker))
-            continue;
-        hideHand(hand);
-        if (spot->getOpacity() <= kLastTrace) {
-            towel->setTag(kHeld);
-            // Only the scrubbing stops: a praise voice still playing goes on.
-            rubSound.stop(*this);
-            spot->setOpacity(0);
-            playPraise();
-            spot->setVisible(false);
-            spot->setTag(kClean);
-            smoke(spot->getPosition(), "starSuccess.plist");
-            Call_Completed();
-        } else {
-            spot->setOpacity(static_cast<std::uint8_t>(spot->getOpacity() - kRubStrength));
-        }
+    rubSound.start(*this);
+    std::array<eng::Node*, kSpots> dirty{};
+    for (std::size_t k = 0; k < kSpots; ++k)
+        if (spots[k]->isVisible() && kit::hasStage(spots[k], kDirty)) dirty[k] = spots[k];
+    const int hit = dragging.follow(p, dirty);
+    if (hit == kit::DragAndDrop::kNoTarget) return;
+    eng::Sprite* spot = spots[static_cast<std::size_t>(hit)];
+    // The towel is on the dirt: the hand's way there is done, rubbing is asked for.
+    hideHand(hand);
+    if (awaitedGesture().kind != kit::Gesture::Kind::Rub) awaitGesture(kit::Gesture::rub(spot));
+    if (spot->getOpacity() > kLastTrace) {
+        spot->setOpacity(static_cast<std::uint8_t>(spot->getOpacity() - kRubStrength));
         return;
     }
+    // Only the scrubbing stops: a praise voice still playing goes on.
+    rubSound.stop(*this);
+    spot->setOpacity(0);
+    playPraise();
+    spot->setVisible(false);
+    spot->setTag(kClean);
+    smoke(spot->getPosition(), "starSuccess.plist");
+    Call_Completed();
 }
 
-void FridgeCleaning::carryItem(Vec2 p) {
-    const auto i = static_cast<std::size_t>(heldItem - 1);
-    if (step == kPlaceItems) {
+void FridgeCleaning::carryItem(std::size_t i, Vec2 p) {
+    if (step == Step::PlaceItems) {
         if (dragging.follow(p, {itemShadows[i]}) == 0 && itemShadows[i]->isVisible())
             placeOnShadow(i);
         return;
@@ -390,8 +406,7 @@ void FridgeCleaning::placeOnShadow(std::size_t i) {
     dropMarker->setPosition(kMarkerRest);
     item->setTag(kOnShelf);
     playSound(kDrop);
-    item->runAction(kit::scaleTo(0.15, kShelf[i].scale));
-    heldItem = kNothing;
+    item->runAction(kit::scaleTo(0.15, kKitchenItems[i].scale));
     Call_Completed();
 }
 
@@ -409,25 +424,25 @@ void FridgeCleaning::throwAway(std::size_t i) {
     dustbin->runAction(kit::keyed(
         static_cast<kit::ActionKey>(kSquashKey),
         kit::sequence({eng::ScaleTo::create(0.25, 1, 0.7f), eng::ScaleTo::create(0.25, 1, 1)})));
-    heldItem = kNothing;
-    awaitGesture(kit::Gesture::none());
+    // The next fruit can go while this one is still jumping in.
+    awaitNextThrow(false);
 }
 
 void FridgeCleaning::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {
     // An item let go off its silhouette waits there, still held.
-    if (step == kPlaceItems) return;
-    if (heldItem == kTowel) {
-        towel->setTag(kHeld);
+    if (step == Step::PlaceItems) return;
+    // The towel stays held, so the next stroke rubs on.
+    if (dragging.piece() == towel) {
         rubSound.stop(*this);
         return;
     }
-    if (heldItem == kNothing) return;
-    eng::Sprite* fruit = items[static_cast<std::size_t>(heldItem - 1)];
+    const std::optional<std::size_t> i = heldItem();
+    if (!i) return;
+    eng::Sprite* fruit = items[*i];
     dragging.returnHome();
     playSound("wrong_item.mp3");
     fruit->runAction(
         kit::sequence({eng::RotateBy::create(0.15, 10), eng::RotateBy::create(0.15, -10)}));
+    // The fruits still to throw are those the story asked for when it was picked.
     fruit->setTag(kOnShelf);
-    heldItem = kNothing;
-    awaitNextThrow(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/nodes/Sprite.h"
@@ -32,20 +33,19 @@ public:
     // Moves the story on once the current step is finished.
     void Call_Completed();
 
-    enum Step : int {
-        kThrowFruits = 1,
-        kTowelComing = 2,
-        kRubSpots = 3,
-        kPlaceItems = 4,
-        kDone = 5,
+    // The steps that only animate take no touch but the buttons'.
+    enum class Step {
+        ThrowFruits,
+        TowelComing,  // the bin leaves, the towel slides in
+        TowelWaiting,
+        RubSpots,
+        PlateRising,  // the towel leaves, the kitchen items come up on the plate
+        PlaceItems,
+        Done,  // the next button waits
     };
-    // What the finger holds besides an item number 1 to 6.
-    enum Held : int { kNothing = -1, kTowel = 10 };
     // Item tags: on its shelf, or picked (thrown away, or ready to be placed).
     enum ItemTag : int { kOnShelf = 1, kPicked = 2 };
     enum SpotTag : int { kDirty = 1, kClean = 2 };
-    // Towel tags: waiting to be taken, held, rubbing (its sound runs).
-    enum TowelTag : int { kWaiting = 1, kHeld = 2, kRubbing = 3 };
 
     static constexpr int kItems = 6;
     static constexpr int kSpots = 3;
@@ -54,10 +54,7 @@ public:
     static constexpr int kRubStrength = 2;
     static constexpr int kLastTrace = 9;
 
-    int step = kThrowFruits;
-    int heldItem = kNothing;
-    // Where the held item was picked up (fridge pixels).
-    eng::Vec2 grabPosition;
+    Step step = Step::ThrowFruits;
     eng::Sprite* background = nullptr;
     eng::Sprite* nextButton = nullptr;
     eng::Sprite* fridge = nullptr;
@@ -71,13 +68,19 @@ public:
     eng::Sprite* dropMarker = nullptr;
     eng::Sprite* hand = nullptr;
     kit::RubLoop rubSound{"towel_rub.mp3"};
+    // What the finger holds: a fruit, a kitchen item or the towel, with the
+    // drop marker as its probe.
     kit::DragAndDrop dragging;
+
+    // The index of the item the finger holds, if it holds one.
+    std::optional<std::size_t> heldItem() const;
 
 private:
     // --- layout ------------------------------------------------------------------
     void addFridgeContents();
     // --- step driver -------------------------------------------------------------
     void awaitNextThrow(bool withHand);
+    void awaitTowelOnDirt();
     void awaitNextPlacement(bool withHand);
     void awaitNextSpot();
     void bringKitchenItems();
@@ -86,7 +89,7 @@ private:
     bool takeTowel(eng::Vec2 p);
     void pickItem(eng::Vec2 p, int readyTag);
     void rubSpots(eng::Vec2 p);
-    void carryItem(eng::Vec2 p);
+    void carryItem(std::size_t i, eng::Vec2 p);
     void throwAway(std::size_t i);
     void placeOnShadow(std::size_t i);
     eng::Vec2 fridgePointOf(eng::Vec2 layerPoint) const;

@@ -1,6 +1,7 @@
 #include "scenes/cleaning/KitchenCleaning.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/Story.h"
@@ -69,6 +70,15 @@ constexpr Vec2 kNozzle{-40, 70};
 constexpr Vec2 kSprayRestA{60, -58};
 constexpr Vec2 kSprayRestB{55, -60};
 
+// Which of `sprites` is `node`, if any.
+template <std::size_t N>
+std::optional<std::size_t> indexOf(const std::array<eng::Sprite*, N>& sprites,
+                                   const eng::Node* node) {
+    const auto it = std::find(sprites.begin(), sprites.end(), node);
+    if (!node || it == sprites.end()) return std::nullopt;
+    return static_cast<std::size_t>(it - sprites.begin());
+}
+
 }  // namespace
 
 KitchenCleaning* KitchenCleaning::create() {
@@ -99,7 +109,7 @@ bool KitchenCleaning::build() {
                        1.5f * factorMin, 3);
     foamB = addSprite(this, "Kitchen_Cleaning_LiquidRemover.png", stretched({180, 250}), 0, 3);
     foamB->setVisible(false);
-    foamB->setTag(kFirst);
+    foamB->setTag(kUnsprayed);
     addRubbish();
     addTools();
     addBin();
@@ -108,10 +118,11 @@ bool KitchenCleaning::build() {
     towel = addSprite(this, "Bath_RoomScreen_Towel.png", stretched({1060, 100}), factorMin, 9);
     towel->setVisible(false);
 
-    step = kRubbish;
+    step = Step::Rubbish;
     bin->setPosition(stretched(kBinStart));
     bin->runAction(kit::sequence({kit::show(), kit::moveTo(1, stretched(kBinAt)),
                                   kit::call([this] { playSound("swap.mp3"); }),
+                                  kit::call(this, &KitchenCleaning::setUpRubbish),
                                   kit::call(this, &KitchenCleaning::HandMoveCall)}));
     story::arrive(SceneId::Kitchen);
     return true;
@@ -124,7 +135,7 @@ void KitchenCleaning::addStains() {
         addSprite(this, "Kitchen_Cleaning_Liquaid_2.png", stretched({513, 645}), 0.9f * factorMin);
     foamA = addSprite(this, "Kitchen_Cleaning_LiquidRemover.png", stretched({513, 645}), 0);
     foamA->setVisible(false);
-    foamA->setTag(kFirst);
+    foamA->setTag(kUnsprayed);
 }
 
 void KitchenCleaning::addDust() {
@@ -174,7 +185,6 @@ void KitchenCleaning::addBin() {
     binMouth->setRotation(90);
     binMouth->setScale(kMouthWide * factorMin, kMouthHigh * factorMin);
     binMouth->setOpacity(0);
-    binMouth->setTag(kFirst);
 }
 
 // --- step driver -------------------------------------------------------------------
@@ -183,79 +193,83 @@ void KitchenCleaning::HandMoveCall() {
     hideHand(hand);
     setTouchEnabled(true);
     switch (step) {
-        case kRubbish:
-            if (kit::hasStage(binMouth, kFirst)) {
-                binMouth->setTag(kSetUp);
-                setUpRubbish();
-            }
+        case Step::Rubbish:
             binMouth->setPosition(bin->getPosition() + kMouthAbove * factorMin);
             if (rubbishLeft == -1)
                 endRubbish();
             else
                 awaitNextPiece();
             return;
-        case kTools:
+        case Step::Tools:
             if (std::any_of(tools.begin(), tools.end(),
                             [](const eng::Sprite* tool) { return tool->isVisible(); })) {
                 pulseTools();
                 awaitNextTool();
                 return;
             }
-            step = kAwaitCloth;
+            step = Step::ClothComing;
             awaitGesture(kit::Gesture::none());
             towel->runAction(kit::sequence({kit::show(), kit::moveTo(0.45, stretched({400, 100})),
                                             kit::call(this, &KitchenCleaning::HandMoveCall)}));
             return;
-        case kAwaitCloth:
+        case Step::ClothComing:
+            step = Step::AwaitCloth;
             pointFromTo(kit::Gesture::drag(towel, dust[0]), dust[0], towel);
             return;
-        case kDusting:
+        case Step::Dusting:
             if (std::any_of(dust.begin(), dust.end(),
                             [](const eng::Sprite* spot) { return spot->isVisible(); })) {
                 awaitNextDust();
                 return;
             }
-            step = kAwaitSpray;
+            step = Step::SprayComing;
             awaitGesture(kit::Gesture::none());
             // The newcomer arrives first, so the hand starts from where it rests.
             toolComes(sprayBottle);
             toolLeaves(towel);
             return;
-        case kAwaitSpray:
+        case Step::SprayComing:
+            step = Step::AwaitSpray;
             pointFromTo(kit::Gesture::dragTo(sprayBottle, sprayPointFor(foamA)), sprayBottle,
                         foamA);
             return;
-        case kSpraying:
+        case Step::Spraying:
             if (!foamA->isVisible() || !foamB->isVisible()) {
                 awaitNextFoam();
                 return;
             }
-            step = kAwaitWiper;
+            step = Step::WiperComing;
             awaitGesture(kit::Gesture::none());
             toolComes(washTool);
             toolLeaves(sprayBottle);
             return;
-        case kAwaitWiper:
+        case Step::WiperComing:
+            step = Step::AwaitWiper;
             pointFromTo(kit::Gesture::drag(washTool, foamA), washTool, foamA);
             return;
-        case kWiping:
+        case Step::Wiping:
             if (foamA->isVisible() || foamB->isVisible()) {
                 awaitNextFoam();
                 return;
             }
-            step = kDone;
+            step = Step::WiperLeaving;
             awaitGesture(kit::Gesture::none());
             toolLeaves(washTool);
             return;
-        case kDone:
+        case Step::WiperLeaving:
+            step = Step::Done;
             finish();
             return;
-        default:
-            return;
+        case Step::AwaitCloth:
+        case Step::AwaitSpray:
+        case Step::AwaitWiper:
+        case Step::Done:
+            return;  // the child's turn
     }
 }
 
-// The rings turn and the pieces breathe until each one is in the bin.
+// Once the bin is in, the rings turn and the pieces breathe until each one
+// is in the bin.
 void KitchenCleaning::setUpRubbish() {
     for (std::size_t k = 0; k < kRubbishPieces; ++k) {
         // A piece already thrown in while the bin slid in keeps still.
@@ -269,7 +283,7 @@ void KitchenCleaning::setUpRubbish() {
 }
 
 void KitchenCleaning::endRubbish() {
-    step = kTools;
+    step = Step::Tools;
     awaitGesture(kit::Gesture::none());
     const Vec2 at = bin->getPosition();
     burst({at.x - 10 * factorMin, at.y + 100 * factorMin}, "Balloon1.plist");
@@ -277,7 +291,7 @@ void KitchenCleaning::endRubbish() {
     bin->runAction(kit::sequence({kit::wait(0.2), kit::hide()}));
     for (eng::Sprite* piece : rubbish)
         piece->runAction(kit::sequence({kit::wait(0.2), kit::hide()}));
-    setTouchEnabled(false);
+    // The tools can be dragged at once; they start to pulse a little later.
     rubbish[0]->runAction(kit::after(1.6, [this] { HandMoveCall(); }));
 }
 
@@ -321,11 +335,11 @@ void KitchenCleaning::awaitNextDust() {
 // Spraying: the stain still without foam. Wiping: the foam still there.
 void KitchenCleaning::awaitNextFoam() {
     for (eng::Sprite* foam : {foamA, foamB}) {
-        if (step == kSpraying && kit::hasStage(foam, kFirst)) {
+        if (step == Step::Spraying && kit::hasStage(foam, kUnsprayed)) {
             awaitGesture(kit::Gesture::dragTo(sprayBottle, sprayPointFor(foam)));
             return;
         }
-        if (step == kWiping && foam->isVisible()) {
+        if (step == Step::Wiping && foam->isVisible()) {
             awaitGesture(kit::Gesture::rub(foam));
             return;
         }
@@ -370,20 +384,20 @@ void KitchenCleaning::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
         return;
     }
     switch (step) {
-        case kRubbish:
+        case Step::Rubbish:
             pickPiece();
             return;
-        case kTools:
+        case Step::Tools:
             pickTool();
             return;
-        case kAwaitCloth:
-            if (takeCleaner(towel, kDusting)) awaitNextDust();
+        case Step::AwaitCloth:
+            takeCleaner(towel, Step::Dusting);
             return;
-        case kAwaitSpray:
-            if (takeCleaner(sprayBottle, kSpraying)) awaitNextFoam();
+        case Step::AwaitSpray:
+            takeCleaner(sprayBottle, Step::Spraying);
             return;
-        case kAwaitWiper:
-            if (takeCleaner(washTool, kWiping)) awaitNextFoam();
+        case Step::AwaitWiper:
+            takeCleaner(washTool, Step::Wiping);
             return;
         default:
             return;
@@ -400,7 +414,6 @@ void KitchenCleaning::pickPiece() {
         playSound(kPickUp);
         rings[k]->setVisible(false);
         savedZ = piece->getLocalZOrder();
-        selected = static_cast<int>(k);
         dragging.pick(piece);
         piece->setLocalZOrder(401);
         return;
@@ -416,41 +429,40 @@ void KitchenCleaning::pickTool() {
         savedRotation = tool->getRotation();
         tool->setRotation(0);
         playSound(kPickUp);
-        selected = static_cast<int>(k);
         dragging.pick(tool);
         outlines[k]->setVisible(true);
         return;
     }
 }
 
-bool KitchenCleaning::takeCleaner(eng::Sprite* cleaner, int nextStep) {
+// Taken once, a cleaning tool follows every later drag. The hint it came
+// with still holds: carry it to the first spot or stain.
+void KitchenCleaning::takeCleaner(eng::Sprite* cleaner, Step next) {
     if (!cleaner->isVisible() || !kit::isReady(cleaner) ||
         !cleaner->getBoundingBox().containsPoint(touchPoint))
-        return false;
-    step = nextStep;
-    cleaner->setTag(kSetUp);
+        return;
+    step = next;
     playSound(kPickUp);
     cleaner->runAction(kit::pulse(0.2, factorMin * 0.85f, factorMin));
     kit::markUsed(cleaner);
-    return true;
 }
 
 void KitchenCleaning::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     const Vec2 p = layerPointOf(touches);
     switch (step) {
-        case kRubbish:
+        case Step::Rubbish:
             carryPiece(p);
             return;
-        case kTools:
+        case Step::Tools:
             carryTool(p);
             return;
-        case kDusting:
+        case Step::Dusting:
             rub(towel, p);
             return;
-        case kSpraying:
+        case Step::Spraying:
             spray(p);
             return;
-        case kWiping:
+        case Step::Wiping:
             rub(washTool, p);
             return;
         default:
@@ -458,33 +470,33 @@ void KitchenCleaning::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     }
 }
 
-// A piece drops into the bin as soon as it touches the opening.
+// A piece drops into the bin as soon as it touches the opening. While it
+// flies in, the next piece can already be taken.
 void KitchenCleaning::carryPiece(Vec2 p) {
-    if (selected == kNobody || dragging.follow(p, {binMouth}) != 0) return;
-    const auto k = static_cast<std::size_t>(selected);
+    const std::optional<std::size_t> carried = indexOf(rubbish, dragging.piece());
+    if (!carried || dragging.follow(p, {binMouth}) != 0) return;
+    const std::size_t k = *carried;
     eng::Sprite* piece = rubbish[k];
     rings[k]->stopAllActions();
     rings[k]->setVisible(false);
     playPraise();
     --rubbishLeft;
-    setTouchEnabled(false);
     piece->stopAllActions();
     dragging.snapTo(binMouth->getPosition() + Vec2{0, 30 * factorMin});
     kit::markUsed(piece);
     piece->setLocalZOrder(290);
-    awaitGesture(kit::Gesture::none());
+    awaitNextPiece();
     piece->runAction(kit::sequence({kit::together({eng::JumpTo::create(0.45, binSlots[k], 30, 1),
                                                    kit::scaleTo(0.45, factorMin * 0.65f)}),
                                     kit::call([this] { playSound(kThrow); }),
-                                    kit::call(this, &KitchenCleaning::HandMoveCall),
-                                    kit::call([this] { setTouchEnabled(true); })}));
-    selected = kNobody;
+                                    kit::call(this, &KitchenCleaning::HandMoveCall)}));
 }
 
 // A tool is placed only over its own outline.
 void KitchenCleaning::carryTool(Vec2 p) {
-    if (selected < 0 || selected >= kToolCount) return;
-    const auto k = static_cast<std::size_t>(selected);
+    const std::optional<std::size_t> carried = indexOf(tools, dragging.piece());
+    if (!carried) return;
+    const std::size_t k = *carried;
     if (dragging.follow(p, {outlines[k]}) != 0 || !tools[k]->isVisible()) return;
     tools[k]->setVisible(false);
     dragging.drop();
@@ -494,22 +506,19 @@ void KitchenCleaning::carryTool(Vec2 p) {
     outline->setColor(eng::Color3B::white());
     burst(outline->getPosition(), "starSuccess.plist");
     playPraise();
-    selected = kNobody;
     HandMoveCall();
 }
 
 // The nozzle's box covering an unsprayed stain's centre sprays it.
 void KitchenCleaning::spray(Vec2 p) {
-    if (kit::hasStage(sprayBottle, kSetUp)) {
-        sprayBottle->setPosition(p);
-        rubZone->setPosition(p + kNozzle * factorMin);
-    }
+    sprayBottle->setPosition(p);
+    rubZone->setPosition(p + kNozzle * factorMin);
     const eng::Rect nozzle = rubZone->getBoundingBox();
     for (eng::Sprite* foam : {foamA, foamB}) {
-        if (!kit::hasStage(foam, kFirst) || !foam->getBoundingBox().intersectsRect(nozzle))
+        if (!kit::hasStage(foam, kUnsprayed) || !foam->getBoundingBox().intersectsRect(nozzle))
             continue;
         setTouchEnabled(false);
-        foam->setTag(kSetUp);
+        foam->setTag(kSprayed);
         hideHand(hand);
         sprayBottle->stopAllActions();
         sprayBottle->setScale(factorMin);
@@ -526,15 +535,13 @@ void KitchenCleaning::spray(Vec2 p) {
 
 // Each move rubs one spot at most: the first under the rubbing box.
 void KitchenCleaning::rub(eng::Sprite* cleaner, Vec2 p) {
-    if (kit::hasStage(cleaner, kSetUp)) {
-        cleaner->setPosition(p);
-        rubZone->setPosition(p);
-    }
+    cleaner->setPosition(p);
+    rubZone->setPosition(p);
     const eng::Rect zone = rubZone->getBoundingBox();
     const auto rubs = [&](const eng::Sprite* spot) {
         return spot->getOpacity() != 0 && spot->getBoundingBox().intersectsRect(zone);
     };
-    if (step == kDusting) {
+    if (step == Step::Dusting) {
         const auto it = std::find_if(dust.begin(), dust.end(), rubs);
         if (it != dust.end()) rubAway(*it);
         return;
@@ -548,7 +555,9 @@ void KitchenCleaning::rub(eng::Sprite* cleaner, Vec2 p) {
 }
 
 void KitchenCleaning::rubAway(eng::Sprite* spot) {
+    // The cleaner is on the dirt: the hand's way there is done, rubbing is asked for.
     hideHand(hand);
+    if (awaitedGesture().kind != kit::Gesture::Kind::Rub) awaitGesture(kit::Gesture::rub(spot));
     rubSound.start(*this);
     const int opacity = spot->getOpacity() - kRubStrength;
     spot->setOpacity(static_cast<std::uint8_t>(opacity));
@@ -561,7 +570,6 @@ void KitchenCleaning::rubAway(eng::Sprite* spot) {
         stain->setOpacity(0);
         stain->setVisible(false);
     }
-    spot->setTag(kSetUp);
     spot->setOpacity(0);
     spot->setVisible(false);
     HandMoveCall();
@@ -571,24 +579,24 @@ void KitchenCleaning::rubAway(eng::Sprite* spot) {
 
 void KitchenCleaning::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {
     switch (step) {
-        case kRubbish:
-            if (selected == kNobody) return;
-            playSound("award stick_in.mp3");
-            rings[static_cast<std::size_t>(selected)]->setVisible(true);
-            dragging.returnHome();
-            rubbish[static_cast<std::size_t>(selected)]->setLocalZOrder(savedZ);
-            selected = kNobody;
+        case Step::Rubbish:
+            if (const std::optional<std::size_t> k = indexOf(rubbish, dragging.piece())) {
+                playSound("award stick_in.mp3");
+                rings[*k]->setVisible(true);
+                dragging.returnHome();
+                rubbish[*k]->setLocalZOrder(savedZ);
+            }
             return;
-        case kTools:
-            if (selected == kNobody) return;
-            tools[static_cast<std::size_t>(selected)]->setRotation(savedRotation);
-            outlines[static_cast<std::size_t>(selected)]->setVisible(false);
-            dragging.returnHome();
-            selected = kNobody;
-            playSound(kThrow);
+        case Step::Tools:
+            if (const std::optional<std::size_t> k = indexOf(tools, dragging.piece())) {
+                tools[*k]->setRotation(savedRotation);
+                outlines[*k]->setVisible(false);
+                dragging.returnHome();
+                playSound(kThrow);
+            }
             return;
-        case kDusting:
-        case kWiping:
+        case Step::Dusting:
+        case Step::Wiping:
             rubSound.stop(*this);
             return;
         default:

@@ -30,34 +30,40 @@ public:
     // The step driver: turns touch on and moves each chore on.
     void HandMoveCall();
 
-    enum Step : int {
-        kRubbish = 0,
-        kTools = 1,
-        kAwaitCloth = 3,
-        kDusting = 4,
-        kAwaitSpray = 5,
-        kSpraying = 6,
-        kAwaitWiper = 7,
-        kWiping = 8,
-        kDone = 9,
+    // Each cleaning tool comes, waits to be taken and is used; the steps in
+    // which a tool only moves take no touch but the buttons'.
+    enum class Step {
+        Rubbish,
+        Tools,
+        ClothComing,
+        AwaitCloth,
+        Dusting,
+        SprayComing,  // the cloth leaves, the bottle comes
+        AwaitSpray,
+        Spraying,
+        WiperComing,  // the bottle leaves, the wiping tool comes
+        AwaitWiper,
+        Wiping,
+        WiperLeaving,
+        Done,  // the next button waits
     };
-    // Tags of the bin mouth, of a cleaning tool in the hand and of the foam.
-    enum Tag : int { kFirst = 1, kSetUp = 2 };
+    // Foam tags: the stain still waits for its foam, or has it (and later
+    // had it wiped off).
+    enum FoamTag : int { kUnsprayed = 1, kSprayed = 2 };
 
     static constexpr int kRubbishPieces = 6;
     static constexpr int kToolCount = 4;
     static constexpr int kDustSpots = 8;
-    static constexpr int kNobody = -1;
     // A rubbed spot loses this much opacity per counted move and is gone at
     // kGoneAt or less: the 48th move takes it.
     static constexpr int kRubStrength = 5;
     static constexpr int kGoneAt = 19;
 
-    int step = kRubbish;
+    Step step = Step::Rubbish;
     // Starts at 5, one less per piece in the bin; -1 once all are in.
     int rubbishLeft = kRubbishPieces - 1;
-    // The rubbish piece or tool being dragged; nothing is held at the start.
-    int selected = kNobody;
+    // The dragged rubbish piece's z-order and the dragged tool's rotation
+    // when they were taken.
     int savedZ = 0;
     float savedRotation = 0;
     eng::Vec2 touchPoint;
@@ -86,6 +92,7 @@ public:
     eng::Sprite* hand = nullptr;
     eng::Sprite* towel = nullptr;
     kit::RubLoop rubSound{"Mask.mp3"};
+    // The rubbish piece or tool the finger carries.
     kit::DragAndDrop dragging;
 
     // Where the finger is when the nozzle's box is centred on `foam`.
@@ -113,7 +120,7 @@ private:
     // --- touch rules -------------------------------------------------------------
     void pickPiece();
     void pickTool();
-    bool takeCleaner(eng::Sprite* cleaner, int nextStep);
+    void takeCleaner(eng::Sprite* cleaner, Step next);
     void carryPiece(eng::Vec2 p);
     void carryTool(eng::Vec2 p);
     void spray(eng::Vec2 p);

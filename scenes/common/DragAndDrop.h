@@ -27,7 +27,8 @@ public:
 
     // Moves the piece and its probe to `point` (in the piece's parent's
     // coordinates). Returns the index of the first target whose box the
-    // probe's box meets (boxes compared on screen), or kNoTarget.
+    // probe's box meets (boxes compared on screen), or kNoTarget. A null
+    // target is one out of play: it keeps its index and is never met.
     int follow(eng::Vec2 point, std::span<eng::Node* const> targets);
     int follow(eng::Vec2 point, std::initializer_list<eng::Node*> targets) {
         return follow(point, std::span<eng::Node* const>(targets.begin(), targets.size()));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/SceneManager.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "host/autoplay/Player.h"
 #include "scenes/cleaning/FridgeCleaning.h"
 #include "scenes/cleaning/KitchenCleaning.h"
@@ -87,6 +89,28 @@ protected:
     eng::Sprite* item(int k) { return screen->items[static_cast<std::size_t>(k - 1)]; }
     eng::Sprite* spot(int k) { return screen->spots[static_cast<std::size_t>(k - 1)]; }
     eng::Sprite* shadow(int k) { return screen->itemShadows[static_cast<std::size_t>(k - 1)]; }
+    // Where a sprite's picture is not clear, in the fridge's pixels: what the
+    // child sees of it, turned as the sprite is.
+    eng::Rect drawnInFridge(const eng::Sprite* sprite) const {
+        const eng::Texture* picture = sprite->getTexture();
+        const eng::PixelBox seen = picture->visibleBox();
+        const auto height = static_cast<float>(picture->height());
+        const eng::AffineTransform toWorld = sprite->nodeToWorldTransform();
+        const auto left = static_cast<float>(seen.left);
+        const auto right = static_cast<float>(seen.right);
+        const float top = height - static_cast<float>(seen.top);
+        const float bottom = height - static_cast<float>(seen.bottom);
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (const Vec2 corner :
+             {Vec2{left, bottom}, Vec2{right, bottom}, Vec2{left, top}, Vec2{right, top}}) {
+            const Vec2 p = screen->fridge->convertToNodeSpace(toWorld.apply(corner));
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
 
     void waitForBin() { game.stepSeconds(1.5); }
     void throwFruit(int k) {
@@ -123,8 +147,8 @@ protected:
 };
 
 TEST_P(Fridge, ThrowRubPlaceAndOnToTheKitchen) {
-    EXPECT_EQ(screen->step, FridgeCleaning::kThrowFruits);
-    EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+    EXPECT_EQ(screen->step, FridgeCleaning::Step::ThrowFruits);
+    EXPECT_FALSE(screen->dragging.carrying());
     waitForBin();
     EXPECT_EQ(screen->dustbin->getPosition(), Vec2(500, 65));
     EXPECT_EQ(game.timesPlayed("swap.mp3"), 1);
@@ -139,15 +163,15 @@ TEST_P(Fridge, ThrowRubPlaceAndOnToTheKitchen) {
         EXPECT_EQ(item(k)->getPosition(), Vec2(505, 230));
     }
     EXPECT_EQ(game.timesPlayed("button_click.mp3"), 6);
-    EXPECT_EQ(screen->step, FridgeCleaning::kTowelComing);
+    EXPECT_EQ(screen->step, FridgeCleaning::Step::TowelComing);
     game.stepSeconds(1.5);
     EXPECT_FALSE(screen->dustbin->isVisible());
     EXPECT_EQ(screen->towel->getPosition(), Vec2(500, 105));
     EXPECT_TRUE(screen->hand->isVisible());
 
     takeTowel();
-    EXPECT_EQ(screen->step, FridgeCleaning::kRubSpots);
-    EXPECT_EQ(screen->heldItem, FridgeCleaning::kTowel);
+    EXPECT_EQ(screen->step, FridgeCleaning::Step::RubSpots);
+    EXPECT_EQ(screen->dragging.piece(), screen->towel);
     EXPECT_EQ(game.timesPlayed("Cloth Put on Hanger.mp3"), 7);
     for (int k = 1; k <= FridgeCleaning::kSpots; ++k) {
         SCOPED_TRACE(k);
@@ -155,10 +179,11 @@ TEST_P(Fridge, ThrowRubPlaceAndOnToTheKitchen) {
         EXPECT_FALSE(spot(k)->isVisible());
         EXPECT_EQ(spot(k)->getTag(), FridgeCleaning::kClean);
     }
-    EXPECT_EQ(screen->step, FridgeCleaning::kPlaceItems);
+    EXPECT_EQ(screen->step, FridgeCleaning::Step::PlateRising);
     game.stepSeconds(1);
+    EXPECT_EQ(screen->step, FridgeCleaning::Step::PlaceItems);
     EXPECT_EQ(screen->plate->getPosition(), Vec2(200, 160));
-    EXPECT_EQ(item(1)->getPosition(), Vec2(208, 207));
+    EXPECT_EQ(item(1)->getPosition(), Vec2(209, 130));
     EXPECT_EQ(item(1)->getFileName(), "MatchTheShadow_Object_1.png");
 
     for (int k = 1; k <= FridgeCleaning::kItems; ++k) {
@@ -168,7 +193,7 @@ TEST_P(Fridge, ThrowRubPlaceAndOnToTheKitchen) {
         EXPECT_EQ(item(k)->getPosition(), shadow(k)->getPosition());
         EXPECT_FLOAT_EQ(item(k)->getScale(), shadow(k)->getScale());
     }
-    EXPECT_EQ(screen->step, FridgeCleaning::kDone);
+    EXPECT_EQ(screen->step, FridgeCleaning::Step::Done);
     EXPECT_TRUE(screen->nextButton->isVisible());
     EXPECT_EQ(game.timesPlayed("cheer_star.mp3"), 1);
     EXPECT_EQ(game.timesPlayed("done.mp3"), 1);
@@ -208,7 +233,7 @@ TEST_P(Fridge, OnlyTheBinTakesAFruit) {
             EXPECT_EQ(fruit->getTag(), FridgeCleaning::kOnShelf);
             EXPECT_FLOAT_EQ(fruit->getRotation(), -50);
         }
-        EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+        EXPECT_FALSE(screen->dragging.carrying());
     }
 }
 
@@ -288,7 +313,7 @@ TEST_P(Fridge, NoRubbingStopCutsAPraiseVoice) {
 TEST_P(Fridge, TheTowelIsLetGoWhenItLeaves) {
     throwAll();
     cleanAll();
-    EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+    EXPECT_FALSE(screen->dragging.carrying());
     const std::size_t loops = loopsStarted("towel_rub.mp3").size();
     const Vec2 empty = viewAt(item(1), {560, 480});
     for (int stroke = 0; stroke < 2; ++stroke) game.drag(path(empty, empty + Vec2{40, 0}));
@@ -303,23 +328,23 @@ TEST_P(Fridge, TheStepEndsWithTheSixthFruitInTheBinNotInTheHand) {
     game.drag(path(view(item(5)), view(screen->dustbin)));
     game.press(view(item(6)));
     game.stepSeconds(0.4);
-    EXPECT_EQ(screen->step, FridgeCleaning::kThrowFruits);
-    EXPECT_EQ(screen->heldItem, 6);
+    EXPECT_EQ(screen->step, FridgeCleaning::Step::ThrowFruits);
+    EXPECT_EQ(screen->dragging.piece(), item(6));
     // Let go off the bin, it goes home and the bin waits for it.
     game.release(view(item(6)));
     game.stepSeconds(1);
-    EXPECT_EQ(screen->step, FridgeCleaning::kThrowFruits);
+    EXPECT_EQ(screen->step, FridgeCleaning::Step::ThrowFruits);
     EXPECT_TRUE(screen->dustbin->isVisible());
     EXPECT_EQ(screen->dustbin->getPosition(), Vec2(500, 65));
     throwFruit(6);
-    EXPECT_EQ(screen->step, FridgeCleaning::kTowelComing);
+    EXPECT_EQ(screen->step, FridgeCleaning::Step::TowelComing);
 }
 
 TEST_P(Fridge, OneTouchPicksOneOfOverlappingFruits) {
     waitForBin();
     item(2)->setPosition(item(1)->getPosition());
     game.press(view(item(1)));
-    EXPECT_EQ(screen->heldItem, 2);  // the one drawn on top
+    EXPECT_EQ(screen->dragging.piece(), item(2));  // the one drawn on top
     EXPECT_EQ(item(1)->getTag(), FridgeCleaning::kOnShelf);
     game.release(view(item(1)));
     game.stepSeconds(0.5);
@@ -335,12 +360,12 @@ TEST_P(Fridge, APlacedItemStaysPut) {
     const Vec2 placed = item(3)->getPosition();
     game.drag(path(view(item(3)), viewAt(item(3), {330, 150})));
     EXPECT_EQ(item(3)->getPosition(), placed);
-    EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+    EXPECT_FALSE(screen->dragging.carrying());
     // An item let go off its shadow waits there, still held, and any next
     // drag carries it on; only its own shadow takes it.
     const Vec2 off = viewAt(item(4), {330, 150});
     game.drag(path(view(item(4)), off));
-    EXPECT_EQ(screen->heldItem, 4);
+    EXPECT_EQ(screen->dragging.piece(), item(4));
     EXPECT_NEAR(item(4)->getPositionX(), 330, 0.01);
     EXPECT_NEAR(item(4)->getPositionY(), 150, 0.01);
     const Vec2 empty = viewAt(item(4), {560, 300});
@@ -350,12 +375,44 @@ TEST_P(Fridge, APlacedItemStaysPut) {
     EXPECT_FALSE(shadow(4)->isVisible());
 }
 
+// The kitchen items sit on the risen plate side by side, inside its rim, and
+// once placed stand upright on a glass shelf of the fridge.
+TEST_P(Fridge, KitchenItemsFitThePlateAndStandUprightOnTheShelves) {
+    throwAll();
+    cleanAll();
+    const eng::Rect tray = drawnInFridge(screen->plate);
+    std::vector<eng::Rect> onPlate;
+    for (int k = 1; k <= FridgeCleaning::kItems; ++k) {
+        SCOPED_TRACE(k);
+        const eng::Rect box = drawnInFridge(item(k));
+        EXPECT_GE(box.minX(), tray.minX());
+        EXPECT_LE(box.maxX(), tray.maxX());
+        EXPECT_GE(box.minY(), tray.minY());
+        EXPECT_LE(box.maxY(), tray.maxY());
+        for (const eng::Rect& other : onPlate) EXPECT_FALSE(box.intersectsRect(other));
+        onPlate.push_back(box);
+    }
+    // The glass shelves of the fridge picture: their tops, and how thick they are.
+    const float shelfTops[] = {345, 515, 695};
+    constexpr float kGlass = 14;
+    for (int k = 1; k <= FridgeCleaning::kItems; ++k) {
+        SCOPED_TRACE(k);
+        place(k);
+        EXPECT_FLOAT_EQ(item(k)->getRotation(), 0);
+        // Its lowest visible pixel (its soft shadow) lies in the glass.
+        const float bottom = drawnInFridge(item(k)).minY();
+        EXPECT_TRUE(std::any_of(std::begin(shelfTops), std::end(shelfTops),
+                                [&](float top) { return bottom >= top - kGlass && bottom <= top; }))
+            << "bottom at " << bottom;
+    }
+}
+
 TEST_P(Fridge, AThrowDuringTheEntranceLeavesTheBinComing) {
     game.stepSeconds(0.6);
     const Vec2 binNow = screen->dustbin->getPosition();
     ASSERT_NE(binNow, Vec2(500, 65));
     game.drag(path(view(item(2)), viewAt(screen->dustbin, binNow + Vec2{0, 80}), 2));
-    EXPECT_EQ(screen->heldItem, FridgeCleaning::kNothing);
+    EXPECT_FALSE(screen->dragging.carrying());
     game.stepSeconds(1.5);
     EXPECT_FALSE(item(2)->isVisible());
     EXPECT_EQ(screen->dustbin->getPosition(), Vec2(500, 65));
@@ -442,8 +499,8 @@ protected:
 };
 
 TEST_P(Kitchen, FiveChoresAndOnToTheDrawingPhone) {
-    EXPECT_EQ(screen->step, KitchenCleaning::kRubbish);
-    EXPECT_EQ(screen->selected, KitchenCleaning::kNobody);
+    EXPECT_EQ(screen->step, KitchenCleaning::Step::Rubbish);
+    EXPECT_FALSE(screen->dragging.carrying());
     EXPECT_EQ(screen->rubbishLeft, 5);
     waitForBin();
     EXPECT_EQ(screen->bin->getPosition(), screen->stretched({510, 50}));
@@ -453,12 +510,12 @@ TEST_P(Kitchen, FiveChoresAndOnToTheDrawingPhone) {
         SCOPED_TRACE(k);
         game.drag(path(view(piece(k)), view(screen->binMouth)));
         EXPECT_EQ(piece(k)->getOpacity(), 254);
-        EXPECT_FALSE(screen->touchEnabled());
+        EXPECT_TRUE(screen->touchEnabled());
         game.stepSeconds(0.6);
         EXPECT_EQ(piece(k)->getPosition(), screen->binSlots[static_cast<std::size_t>(k - 1)]);
     }
     EXPECT_EQ(game.timesPlayed("itemThrow.mp3"), 6);
-    EXPECT_EQ(screen->step, KitchenCleaning::kTools);
+    EXPECT_EQ(screen->step, KitchenCleaning::Step::Tools);
     game.stepSeconds(1.8);
     EXPECT_FALSE(screen->bin->isVisible());
 
@@ -469,25 +526,27 @@ TEST_P(Kitchen, FiveChoresAndOnToTheDrawingPhone) {
         EXPECT_TRUE(outline(k)->isVisible());
         EXPECT_EQ(outline(k)->getOpacity(), 255);
     }
-    EXPECT_EQ(screen->step, KitchenCleaning::kAwaitCloth);
+    EXPECT_EQ(screen->step, KitchenCleaning::Step::ClothComing);
     game.stepSeconds(0.6);
+    EXPECT_EQ(screen->step, KitchenCleaning::Step::AwaitCloth);
     EXPECT_TRUE(screen->hand->isVisible());
 
     dustAll();
-    EXPECT_EQ(screen->step, KitchenCleaning::kAwaitSpray);
+    EXPECT_EQ(screen->step, KitchenCleaning::Step::AwaitSpray);
     EXPECT_TRUE(screen->sprayBottle->isVisible());
     sprayBoth();
-    EXPECT_EQ(screen->foamA->getTag(), KitchenCleaning::kSetUp);
-    EXPECT_EQ(screen->foamB->getTag(), KitchenCleaning::kSetUp);
-    EXPECT_EQ(screen->step, KitchenCleaning::kAwaitWiper);
+    EXPECT_EQ(screen->foamA->getTag(), KitchenCleaning::kSprayed);
+    EXPECT_EQ(screen->foamB->getTag(), KitchenCleaning::kSprayed);
+    EXPECT_EQ(screen->step, KitchenCleaning::Step::AwaitWiper);
     takeCleaner(screen->washTool);
     rubAway(screen->foamA);
     EXPECT_FALSE(screen->stainA->isVisible());
     rubAway(screen->foamB);
     EXPECT_FALSE(screen->stainB->isVisible());
-    EXPECT_EQ(screen->step, KitchenCleaning::kDone);
+    EXPECT_EQ(screen->step, KitchenCleaning::Step::WiperLeaving);
     EXPECT_FALSE(screen->nextButton->isVisible());
     game.stepSeconds(0.6);
+    EXPECT_EQ(screen->step, KitchenCleaning::Step::Done);
     EXPECT_TRUE(screen->nextButton->isVisible());
     EXPECT_EQ(game.timesPlayed("done.mp3"), 1);
 
@@ -526,12 +585,12 @@ TEST_P(Kitchen, RubbishGoesOnlyIntoTheBin) {
             EXPECT_EQ(p->getLocalZOrder(), 2);
             EXPECT_TRUE(screen->rings[static_cast<std::size_t>(drop.piece - 1)]->isVisible());
         }
-        EXPECT_EQ(screen->selected, KitchenCleaning::kNobody);
+        EXPECT_FALSE(screen->dragging.carrying());
     }
     // Two pieces under the finger: the lower number is taken.
     piece(6)->setPosition(piece(5)->getPosition());
     game.press(view(piece(5)));
-    EXPECT_EQ(screen->selected, 4);
+    EXPECT_EQ(screen->dragging.piece(), piece(5));
     game.release(view(piece(5)));
 }
 
@@ -636,7 +695,7 @@ TEST_P(Kitchen, WhileFoamGrowsTheBackButtonRestsButTheBackKeyWorks) {
     game.drag(path(view(screen->sprayBottle),
                    eng::Director::instance().convertToUI(
                        screen->convertToWorldSpace(screen->sprayPointFor(screen->foamB)))));
-    ASSERT_EQ(screen->foamB->getTag(), KitchenCleaning::kSetUp);
+    ASSERT_EQ(screen->foamB->getTag(), KitchenCleaning::kSprayed);
     EXPECT_FALSE(screen->touchEnabled());
     const int before = game.hostCallCount("GoBack");
     game.tap(view(screen->backButton));
@@ -647,8 +706,8 @@ TEST_P(Kitchen, WhileFoamGrowsTheBackButtonRestsButTheBackKeyWorks) {
     EXPECT_TRUE(screen->touchEnabled());
     EXPECT_TRUE(screen->foamB->isVisible());
     // Each stain is sprayed once; the other one is still waiting.
-    EXPECT_EQ(screen->foamA->getTag(), KitchenCleaning::kFirst);
-    EXPECT_EQ(screen->step, KitchenCleaning::kSpraying);
+    EXPECT_EQ(screen->foamA->getTag(), KitchenCleaning::kUnsprayed);
+    EXPECT_EQ(screen->step, KitchenCleaning::Step::Spraying);
     game.tap(view(screen->backButton));
     EXPECT_EQ(game.hostCallCount("GoBack"), before + 2);
 }
@@ -674,6 +733,31 @@ TEST_P(Kitchen, TheMaskLoopStopsWhenTheSceneIsLeftMidStroke) {
     game.director().popToRootScene();
     game.stepFrames(2);
     EXPECT_TRUE(stopped(loopsStarted("Mask.mp3").front().id));
+}
+
+// While a piece flies into the bin the next one answers at once: a child's
+// quick grab is never lost, early or late in the flight.
+TEST_P(Kitchen, APieceTakenWhileAnotherFliesInGoesInToo) {
+    waitForBin();
+    const double grabAfter[] = {0, 0.15, 0.25};
+    for (int pair = 0; pair < 3; ++pair) {
+        SCOPED_TRACE(pair);
+        const int flying = 2 * pair + 1;
+        game.drag(path(view(piece(flying)), view(screen->binMouth)));
+        game.stepSeconds(grabAfter[pair]);
+        ASSERT_NE(piece(flying)->getPosition(),
+                  screen->binSlots[static_cast<std::size_t>(flying - 1)]);
+        EXPECT_EQ(screen->awaitedGesture().target.get(), piece(flying + 1));
+        game.drag(path(view(piece(flying + 1)), view(screen->binMouth)));
+        EXPECT_EQ(piece(flying + 1)->getOpacity(), 254);
+        game.stepSeconds(0.6);
+    }
+    for (int k = 1; k <= KitchenCleaning::kRubbishPieces; ++k)
+        EXPECT_EQ(piece(k)->getPosition(), screen->binSlots[static_cast<std::size_t>(k - 1)]) << k;
+    EXPECT_EQ(screen->rubbishLeft, -1);
+    EXPECT_EQ(screen->step, KitchenCleaning::Step::Tools);
+    // The tools can be taken at once, before they start to pulse.
+    EXPECT_TRUE(screen->touchEnabled());
 }
 
 // Pieces that belong together stay together on every window shape.
@@ -710,18 +794,33 @@ TEST_P(Kitchen, DropsNozzleAndHandKeepToTheirTargets) {
 
 // --- the autoplay plays both scenes to their hand-offs -------------------------------
 
-TEST_P(CleaningTest, TheGesturePlayerGoesFromTheFridgeThroughTheKitchenToTheDrawingPhone) {
+// Every hand in these scenes shows a way to carry something there: while one
+// shows, the story asks for that drag, so the player does what the child sees.
+TEST_P(CleaningTest, TheGesturePlayerFollowsTheHandsFromTheFridgeThroughTheKitchen) {
     InputQueue input;
     std::ostringstream out;
     autoplay::Player player(input, GameHarness::kFrame, out);
     SceneManager::OnFridgeCleaning();
+    int handFrames = 0;
+    std::vector<int> otherGestureFrames;
     for (int frame = 0; frame < 60 * 150 && !player.finished(); ++frame) {
         testing_support::programFrame(game, input, &player);
+        const auto* scene = game.runningLayer<kit::SceneKit>();
+        const eng::Sprite* hand = nullptr;
+        if (const auto* fridge = dynamic_cast<const FridgeCleaning*>(scene)) hand = fridge->hand;
+        if (const auto* kitchen = dynamic_cast<const KitchenCleaning*>(scene)) hand = kitchen->hand;
+        if (!hand || !hand->isVisible()) continue;
+        ++handFrames;
+        if (scene->awaitedGesture().kind != kit::Gesture::Kind::Drag)
+            otherGestureFrames.push_back(frame);
     }
     const std::string log = out.str();
     EXPECT_NE(log.find(": FridgeCleaning\n"), std::string::npos) << log;
     EXPECT_NE(log.find(": KitchenCleaning\n"), std::string::npos) << log;
     EXPECT_NE(log.find(": Drawing_Screen\n"), std::string::npos) << log;
+    EXPECT_GT(handFrames, 0);
+    EXPECT_TRUE(otherGestureFrames.empty())
+        << otherGestureFrames.size() << " frames, the first " << otherGestureFrames.front();
 }
 
 const auto kWindows = ::testing::Values(kDesignWindow, kWideWindow, kTallWindow);
