@@ -5,7 +5,6 @@
 #include "engine/actions/Intervals.h"
 #include "scenes/common/KitActions.h"
 #include "scenes/common/SceneKit.h"
-#include "scenes/common/SpriteFlags.h"
 
 namespace kit {
 
@@ -57,23 +56,22 @@ void CuttingBoard::addBoard() {
     hand->setVisible(false);
 }
 
-void CuttingBoard::setStory(Story story, std::vector<Food> all) {
-    story_ = std::move(story);
-    foods = std::move(all);
+void CuttingBoard::start(Turns turns) {
+    turns_ = std::move(turns);
+    bringNextFood();
 }
 
 const CuttingBoard::Food* CuttingBoard::nextFood() const {
-    for (const Food& food : foods)
+    for (const Food& food : turns_.foods)
         if (!food.firstPiece->isVisible()) return &food;
     return nullptr;
 }
 
 void CuttingBoard::bringNextFood() {
-    *story_.step = kFoodSlidesIn;
+    turn_ = Turn::FoodSlidesIn;
     vegLeft->setLocalZOrder(1);
     knife->setLocalZOrder(2);
     vegRight->setLocalZOrder(1);
-    knife->setTag(kKnifeResting);
     scene_.awaitGesture(Gesture::none());
 
     for (eng::Sprite* half : {vegLeft, vegRight}) half->setPosition(kFoodEntry);
@@ -84,7 +82,7 @@ void CuttingBoard::bringNextFood() {
     };
     vegLeft->runAction(kit::sequence(slideIn()));
     std::vector<eng::Action*> right = slideIn();
-    right.push_back(kit::call(story_.stepDriver));
+    right.push_back(kit::call([this] { await(Turn::AwaitLift); }));
     vegRight->runAction(kit::sequence(right));
 
     if (const Food* food = nextFood()) {
@@ -93,21 +91,10 @@ void CuttingBoard::bringNextFood() {
     }
 }
 
-bool CuttingBoard::driveStep() {
-    switch (*story_.step) {
-        case kFoodSlidesIn:
-            *story_.step = kAwaitKnife;
-            pointAt(knife);
-            return true;
-        case kAwaitKnife:
-            pointAt(knife);
-            return true;
-        case kAwaitHalves:
-            pointAt(vegLeft);
-            return true;
-        default:
-            return false;
-    }
+void CuttingBoard::await(Turn next) {
+    turn_ = next;
+    scene_.setTouchEnabled(true);
+    pointAt(next == Turn::AwaitHalves ? vegLeft : knife);
 }
 
 void CuttingBoard::pointAt(eng::Sprite* target) {
@@ -116,8 +103,8 @@ void CuttingBoard::pointAt(eng::Sprite* target) {
                         {at + kPointNear, at + kPointFar, kPointSeconds});
 }
 
-void CuttingBoard::pointBetween(eng::Node* target, Vec2 from, Vec2 to, double seconds) {
-    scene_.awaitGesture(Gesture::tap(target), hand, {from, to, seconds});
+void CuttingBoard::pointBetween(const Gesture& gesture, Vec2 from, Vec2 to, double seconds) {
+    scene_.awaitGesture(gesture, hand, {from, to, seconds});
 }
 
 void CuttingBoard::hideHand() {
@@ -126,29 +113,20 @@ void CuttingBoard::hideHand() {
 
 // --- touch rules -------------------------------------------------------------------
 
-bool CuttingBoard::touch(Vec2 boardPoint) {
-    const int step = *story_.step;
-    if (step == kAwaitKnife && knife->getBoundingBox().containsPoint(boardPoint)) {
-        if (kit::hasStage(knife, kKnifeResting)) {
-            liftKnife();
-            return true;
-        }
-        if (kit::hasStage(knife, kKnifeLifted)) {
-            cut();
-            return true;
-        }
-        return false;
-    }
+void CuttingBoard::touch(Vec2 boardPoint) {
+    const bool onKnife = knife->getBoundingBox().containsPoint(boardPoint);
     const bool onHalves = vegLeft->getBoundingBox().containsPoint(boardPoint) ||
                           vegRight->getBoundingBox().containsPoint(boardPoint);
-    if (step == kAwaitHalves && onHalves && kit::hasStage(vegLeft, kHalvesCut)) {
+    if (turn_ == Turn::AwaitLift && onKnife)
+        liftKnife();
+    else if (turn_ == Turn::AwaitCut && onKnife)
+        cut();
+    else if (turn_ == Turn::AwaitHalves && onHalves)
         sendHalves();
-        return true;
-    }
-    return false;
 }
 
 void CuttingBoard::liftKnife() {
+    turn_ = Turn::Lifting;
     scene_.setTouchEnabled(false);
     scene_.awaitGesture(Gesture::none());
     scene_.playSound(kToolSound);
@@ -156,35 +134,32 @@ void CuttingBoard::liftKnife() {
     vegLeft->setLocalZOrder(1);
     knife->setLocalZOrder(1);
     vegRight->setLocalZOrder(2);
-    knife->setTag(kKnifeLifted);
     knife->setRotation(0);
-    knife->runAction(kit::sequence({jumpTo(0.5, {kFoodAt.x, story_.liftHeight}, 100),
-                                    kit::wait(0.15), kit::call(story_.stepDriver),
-                                    kit::call([this] { scene_.setTouchEnabled(true); })}));
+    knife->runAction(
+        kit::sequence({jumpTo(0.5, {kFoodAt.x, turns_.liftHeight}, 100), kit::wait(0.15),
+                       kit::call([this] { await(Turn::AwaitCut); })}));
 }
 
 void CuttingBoard::cut() {
+    turn_ = Turn::Cutting;
     scene_.setTouchEnabled(false);
     scene_.awaitGesture(Gesture::none());
-    vegLeft->setTag(kHalvesCut);
-    *story_.step = kAwaitHalves;
     hideHand();
     scene_.playSound(kToolSound);
-    knife->setTag(kKnifeCut);
     vegRight->runAction(kit::sequence({kit::wait(0.6), kit::moveTo(0.3, kRightHalfApart)}));
     knife->runAction(kit::sequence(
         {kit::moveTo(0.5, {kFoodAt.x, kKnifeStrokeY}),
          kit::call([this] { scene_.playSound("button_click.mp3"); }),
          kit::together({jumpTo(0.5, kKnifeRest, 200), eng::RotateBy::create(0.5, -30)}),
-         kit::call(story_.stepDriver), kit::call([this] { scene_.setTouchEnabled(true); })}));
+         kit::call([this] { await(Turn::AwaitHalves); })}));
 }
 
 void CuttingBoard::sendHalves() {
+    turn_ = Turn::HalvesSent;
     scene_.setTouchEnabled(false);
     scene_.awaitGesture(Gesture::none());
     scene_.playSound(kToolSound);
     hideHand();
-    vegLeft->setTag(kHalvesSent);
     vegLeft->runAction(kit::sequence({jumpTo(0.45, kHalvesToPlate, 450), kit::hide()}));
     vegRight->runAction(kit::sequence({jumpTo(0.45, kHalvesToPlate, 450), kit::hide(),
                                        kit::call([this] { scene_.setTouchEnabled(true); })}));
@@ -193,9 +168,13 @@ void CuttingBoard::sendHalves() {
     if (!food) return;
     for (eng::Sprite* piece : {food->firstPiece, food->secondPiece})
         piece->runAction(kit::sequence({kit::wait(0.45), kit::show()}));
-    const bool last = food == &foods.back();
-    vegRight->runAction(kit::after(1.05, last ? story_.afterLastFood : story_.nextFood));
-    if (last && story_.lastFoodSent) story_.lastFoodSent();
+    const bool last = food == &turns_.foods.back();
+    vegRight->runAction(kit::after(1.05, [this, last] {
+        if (last)
+            turns_.allCut();
+        else
+            bringNextFood();
+    }));
 }
 
 // --- leaving -----------------------------------------------------------------------
@@ -217,7 +196,7 @@ void CuttingBoard::clearAway() {
                                     eng::FadeOut::create(0.01),
                                     kit::moveTo(0.01, scene_.centred({375, 310})), kit::show()}));
     for (eng::Sprite* sprite : {knife, vegLeft, vegRight}) sprite->setVisible(false);
-    for (const Food& food : foods) {
+    for (const Food& food : turns_.foods) {
         food.firstPiece->setVisible(true);
         food.secondPiece->setVisible(true);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/nodes/Sprite.h"
+#include "scenes/common/Gesture.h"
 
 namespace kit {
 
@@ -15,18 +16,23 @@ class SceneKit;
 // lives on the board. A turn: the food slides in, a tap lifts the knife, a
 // second tap cuts, a tap on the halves sends them to the plate, where that
 // food's two pieces appear. The foods are cut in a fixed order; a food is
-// done once its first piece is visible.
+// done once its first piece is visible. The board keeps its own turn and
+// tells the scene only when every food is cut.
 class CuttingBoard {
 public:
-    // The story steps of a turn; the scenes number their later steps on from here.
-    enum Step : int {
-        kFoodSlidesIn = 1,
-        kAwaitKnife = 2,
-        kAwaitHalves = 3,
+    // Where the board's turn is. Only the three waits answer a tap: AwaitLift
+    // (the knife rests beside the food), AwaitCut (the knife is held over it)
+    // and AwaitHalves (the cut halves lie apart); after HalvesSent the next
+    // food comes.
+    enum class Turn {
+        FoodSlidesIn,
+        AwaitLift,
+        Lifting,
+        AwaitCut,
+        Cutting,
+        AwaitHalves,
+        HalvesSent
     };
-    // Stages of the knife and of the halves (their tags).
-    enum KnifeStage : int { kKnifeResting = 1, kKnifeLifted = 2, kKnifeCut = 3 };
-    enum HalvesStage : int { kHalvesCut = 1, kHalvesSent = 2 };
 
     struct Food {
         const char* leftHalf;
@@ -34,15 +40,12 @@ public:
         eng::Sprite* firstPiece;
         eng::Sprite* secondPiece;
     };
-    // What the scene lends the board: its step, its step driver, what follows
-    // the last food (at the tap, and 1.05 s later) and the knife's lifted height.
-    struct Story {
-        int* step = nullptr;
-        std::function<void()> stepDriver;
-        std::function<void()> nextFood;
-        std::function<void()> lastFoodSent;
-        std::function<void()> afterLastFood;
+    // What a scene cuts: its foods in order, the knife's lifted height, and
+    // what follows 1.05 s after the last food's halves are sent.
+    struct Turns {
+        std::vector<Food> foods;
         float liftHeight = 250;
+        std::function<void()> allCut;
     };
 
     explicit CuttingBoard(SceneKit& scene) : scene_(scene) {}
@@ -51,18 +54,14 @@ public:
     // the halves, the knife and the hand.
     eng::Sprite* addPlate();
     void addBoard();
-    void setStory(Story story, std::vector<Food> foods);
+    // Brings the first food; each turn brings the next.
+    void start(Turns turns);
+    Turn turn() const { return turn_; }
 
-    // The next food slides onto the board; the step driver runs when it is there.
-    void bringNextFood();
-    // The first food not cut yet, or null when all are.
-    const Food* nextFood() const;
-    // The step driver's share for steps 1 to 3; false for other steps.
-    bool driveStep();
-    // A touch that began at `boardPoint` (board coordinates) during steps 2
-    // and 3: lifts the knife, cuts, or sends the halves. One touch does one
-    // thing; true when it did.
-    bool touch(eng::Vec2 boardPoint);
+    // A touch that began at `boardPoint` (board coordinates): lifts the
+    // knife, cuts, or sends the halves, as the turn waits for; one touch does
+    // one thing.
+    void touch(eng::Vec2 boardPoint);
 
     // The board leaves and comes back transparent (the hand stays usable on
     // it); knife and halves go, and every piece shows on the plate.
@@ -70,8 +69,8 @@ public:
     // The plate goes in front of the board, over (200, overY), tips its pieces out, holds for
     // `hold` seconds, rights itself and leaves to the right; `gone` runs after.
     void tipPlate(float overY, double hold, std::function<void()> gone = nullptr);
-    // The hand bobs between two board points while the story waits for `target`.
-    void pointBetween(eng::Node* target, eng::Vec2 from, eng::Vec2 to, double seconds);
+    // Publishes `gesture` while the hand bobs between two board points.
+    void pointBetween(const Gesture& gesture, eng::Vec2 from, eng::Vec2 to, double seconds);
     void hideHand();
 
     eng::Sprite* plate = nullptr;
@@ -80,16 +79,21 @@ public:
     eng::Sprite* knife = nullptr;
     eng::Sprite* vegRight = nullptr;
     eng::Sprite* hand = nullptr;
-    std::vector<Food> foods;
 
 private:
+    // The first food not cut yet, or null when all are.
+    const Food* nextFood() const;
+    void bringNextFood();
+    // Touch on, the turn waits for `next` and the hand points at what to tap.
+    void await(Turn next);
     void pointAt(eng::Sprite* target);
     void liftKnife();
     void cut();
     void sendHalves();
 
     SceneKit& scene_;
-    Story story_;
+    Turns turns_;
+    Turn turn_ = Turn::FoodSlidesIn;
 };
 
 }  // namespace kit

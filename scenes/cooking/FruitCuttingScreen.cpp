@@ -9,7 +9,6 @@
 #include "engine/nodes/Scene.h"
 #include "engine/services/AudioPlayer.h"
 #include "scenes/common/KitActions.h"
-#include "scenes/common/SpriteFlags.h"
 
 using eng::Vec2;
 
@@ -18,8 +17,9 @@ constexpr const char* kToolSound = "10 - tools selcet.mp3";
 constexpr const char* kButtonUpPicture = "JuiceMakerScreen_btn2.png";
 constexpr const char* kJuiceFrame1 = "JuiceMakerScreen_Juice_1.png";
 
-// The four pieces on the plate and their flight into the jar (plate pixels):
-// after a wait, over the jar, then down into it; two play the tool sound.
+// The four pieces on the plate, inside its rim, and their flight into the jar
+// (plate pixels): after a wait, over the jar, then down into it; two play the
+// tool sound.
 struct Piece {
     const char* picture;
     Vec2 onPlate;
@@ -44,7 +44,7 @@ constexpr std::array<Piece, 4> kPieces{{
      0.35,
      {450, 40},
      kSilent},
-    {"VegitableCutting_Strawbery_Pices_2.png", {80, 60}, 95, 1.4f, 0.9, 0.3, 0.35, {450, 30}, 0.1},
+    {"VegitableCutting_Strawbery_Pices_2.png", {96, 74}, 95, 1.4f, 0.9, 0.3, 0.35, {450, 30}, 0.1},
     {"VegitableCutting_Strawbery_Pices_1.png",
      {190, 85},
      -145,
@@ -73,6 +73,7 @@ constexpr std::array<JarFruit, 4> kJarFruit{{
 constexpr kit::VesselLayers kJuiceGlass{
     "Juice_back_glass.png", "Juice_inside.png", "Juice_Top_glass_part.png", 188, {188, 203}};
 constexpr Vec2 kJarHome{145, 426};
+constexpr float kKnifeLiftHeight = 350;
 }  // namespace
 
 FruitCuttingScreen* FruitCuttingScreen::create() {
@@ -87,21 +88,16 @@ bool FruitCuttingScreen::build() {
     addBannerPlaceholder();
     background = addFullScreen("Vegitable_Cuttingbg.png");
     addBackButton({65, 981}, 1000);
-    cutting.addPlate()->setTag(kPlateWaiting);
+    cutting.addPlate();
     addPieces();
     cutting.addBoard();
 
-    cutting.setStory({.step = &step,
-                      .stepDriver = [this] { HandMoveCall(); },
-                      .nextFood = [this] { Call_VegFor_Cutting(); },
-                      .lastFoodSent = nullptr,
-                      .afterLastFood = [this] { Call_Mixer(); },
-                      .liftHeight = 350},
-                     {{"VegitableCutting_Grapes_Full_1.png", "VegitableCutting_Grapes_Full_2.png",
-                       pieces[0], pieces[1]},
-                      {"VegitableCutting_Strawbery_Full_1.png",
-                       "VegitableCutting_Strawbery_Full_2.png", pieces[2], pieces[3]}});
-    Call_VegFor_Cutting();
+    cutting.start({{{"VegitableCutting_Grapes_Full_1.png", "VegitableCutting_Grapes_Full_2.png",
+                     pieces[0], pieces[1]},
+                    {"VegitableCutting_Strawbery_Full_1.png",
+                     "VegitableCutting_Strawbery_Full_2.png", pieces[2], pieces[3]}},
+                   kKnifeLiftHeight,
+                   [this] { Call_Mixer(); }});
     return true;
 }
 
@@ -114,14 +110,10 @@ void FruitCuttingScreen::addPieces() {
     }
 }
 
-void FruitCuttingScreen::Call_VegFor_Cutting() {
-    cutting.bringNextFood();
-}
-
 // --- the mixer -----------------------------------------------------------------------
 
 void FruitCuttingScreen::Call_Mixer() {
-    step = kMixerComing;
+    step = Step::MixerComing;
     cutting.clearAway();
     cutting.plate->runAction(
         kit::sequence({kit::moveTo(0.65, centred({-500, 680})), kit::hide(),
@@ -144,7 +136,6 @@ void FruitCuttingScreen::addMixer() {
     mixerBase->setAnchorPoint({0.5f, 0});
     mixerBase->setVisible(false);
     mixerButton = addSprite(mixerBase, kButtonUpPicture, {145, 99});
-    mixerButton->setTag(kButtonUp);
     jar = addSprite(mixerBase, "JuiceMakerScreen_Bowl_Bak_part.png", kJarHome);
     jarJuice = addSprite(jar, kJuiceFrame1, {155, 37});
     jarJuice->setAnchorPoint({0.5f, 0.1f});
@@ -162,41 +153,36 @@ void FruitCuttingScreen::addMixer() {
     lidShadow->setColor(eng::Color3B::black());
     lidShadow->setOpacity(65);
     lid = addSprite(mixerBase, "JuiceMakerScreen_Mixer_top_part.png", {130, -95});
-    lid->setTag(kLidBeside);
 }
 
 // --- step driver -----------------------------------------------------------------------
 
 void FruitCuttingScreen::HandMoveCall() {
     setTouchEnabled(true);
-    if (cutting.driveStep()) return;
     switch (step) {
-        case kMixerComing:
-            step = kAwaitPlate;
+        case Step::MixerComing:
+            step = Step::AwaitPlate;
             cutting.board->setLocalZOrder(5);
-            cutting.pointBetween(cutting.plate, {150, 35}, {185, 35}, 0.35);
+            cutting.pointBetween(kit::Gesture::tap(cutting.plate), {150, 35}, {185, 35}, 0.35);
             return;
-        case kAwaitPlate:
-            step = kPlateTipping;
-            tipPlateIntoJar();
+        case Step::PlateTipping:
+            step = Step::AwaitLid;
+            cutting.pointBetween(kit::Gesture::tap(lid), {395, 0}, {430, 0}, 0.35);
             return;
-        case kPlateTipping:
-            step = kAwaitLid;
-            cutting.pointBetween(lid, {395, 0}, {430, 0}, 0.35);
+        case Step::LidGoingOn:
+            step = Step::AwaitButton;
+            cutting.pointBetween(kit::Gesture::tap(mixerButton), {465, 160}, {420, 160}, 0.35);
             return;
-        case kLidGoingOn:
-            step = kAwaitButton;
-            cutting.pointBetween(mixerButton, {465, 160}, {420, 160}, 0.35);
-            return;
-        case kGlassComing:
-            step = kGlassArrived;
+        case Step::Mixing:
+            step = Step::GlassComing;
             bringGlass();
             return;
-        case kGlassArrived:
-            step = kAwaitPour;
-            cutting.pointBetween(jar, {465, 480}, {420, 480}, 0.35);
+        case Step::GlassComing:
+            step = Step::AwaitPour;
+            cutting.pointBetween(kit::Gesture::tap(jar), {465, 480}, {420, 480}, 0.35);
             return;
-        case kPouring:
+        case Step::Pouring:
+            step = Step::HandedOver;
             handOff(story::next(StoryStep::AfterFruitCutting));
             return;
         default:
@@ -207,7 +193,6 @@ void FruitCuttingScreen::HandMoveCall() {
 void FruitCuttingScreen::tipPlateIntoJar() {
     awaitGesture(kit::Gesture::none());
     cutting.hideHand();
-    cutting.plate->setTag(kPlateTipped);
     cutting.tipPlate(925, 1, [this] { HandMoveCall(); });
     for (std::size_t i = 0; i < kPieces.size(); ++i) {
         const Piece& piece = kPieces[i];
@@ -223,7 +208,6 @@ void FruitCuttingScreen::tipPlateIntoJar() {
 }
 
 void FruitCuttingScreen::Call_TempChaneg() {
-    step = kGlassComing;
     jarJuice->stopAllActions();
     jarJuice->setTexture(kJuiceFrame1);
     mixerBase->stopAllActions();
@@ -244,25 +228,22 @@ void FruitCuttingScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches)
     touchPoint = layerPointOf(touches);
     const Vec2 world = convertToWorldSpace(touchPoint);
     if (tapBackButton(touchPoint)) return;
-    if (cutting.touch(cutting.board->convertToNodeSpace(world))) return;
-    // The mixer exists only from the end of the last cut.
-    const Vec2 mixerPoint = mixerBase ? mixerBase->convertToNodeSpace(world) : Vec2{};
+    if (step == Step::Cutting) {
+        cutting.touch(cutting.board->convertToNodeSpace(world));
+        return;
+    }
+    const Vec2 mixerPoint = mixerBase->convertToNodeSpace(world);
     switch (step) {
-        case kAwaitPlate:
-            if (kit::hasStage(cutting.plate, kPlateWaiting) &&
-                cutting.plate->getBoundingBox().containsPoint(touchPoint))
-                tapPlate();
+        case Step::AwaitPlate:
+            if (cutting.plate->getBoundingBox().containsPoint(touchPoint)) tapPlate();
             return;
-        case kAwaitLid:
-            if (kit::hasStage(lid, kLidBeside) && lid->getBoundingBox().containsPoint(mixerPoint))
-                putLidOn();
+        case Step::AwaitLid:
+            if (lid->getBoundingBox().containsPoint(mixerPoint)) putLidOn();
             return;
-        case kAwaitButton:
-            if (kit::hasStage(mixerButton, kButtonUp) &&
-                mixerButton->getBoundingBox().containsPoint(mixerPoint))
-                mix();
+        case Step::AwaitButton:
+            if (mixerButton->getBoundingBox().containsPoint(mixerPoint)) mix();
             return;
-        case kAwaitPour:
+        case Step::AwaitPour:
             if (jar->getBoundingBox().containsPoint(mixerPoint) ||
                 mixerBase->getBoundingBox().containsPoint(touchPoint))
                 pourIntoGlass();
@@ -273,17 +254,16 @@ void FruitCuttingScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches)
 }
 
 void FruitCuttingScreen::tapPlate() {
-    cutting.plate->setTag(kPlateTipped);
+    step = Step::PlateTipping;
     playSound(kToolSound);
-    HandMoveCall();
+    tipPlateIntoJar();
 }
 
 void FruitCuttingScreen::putLidOn() {
-    step = kLidGoingOn;
+    step = Step::LidGoingOn;
     awaitGesture(kit::Gesture::none());
     cutting.hideHand();
     lidShadow->setVisible(false);
-    lid->setTag(kLidOn);
     playSound(kToolSound);
     lid->runAction(kit::sequence(
         {kit::moveTo(0.5, {130, 564}), kit::call(this, &FruitCuttingScreen::HandMoveCall)}));
@@ -296,7 +276,7 @@ void FruitCuttingScreen::mix() {
     cutting.hideHand();
     playSound("button_click.mp3");
     playSound("mixing.mp3");
-    mixerButton->setTag(kButtonPressed);
+    step = Step::Mixing;
     mixerButton->setTexture("JuiceMakerScreen_btn_1.png");
     jarJuice->runAction(eng::RepeatForever::create(eng::Animate::create(
         {kJuiceFrame1, "JuiceMakerScreen_Juice_2.png", "JuiceMakerScreen_Juice_3.png",
@@ -320,7 +300,7 @@ void FruitCuttingScreen::mix() {
 
 void FruitCuttingScreen::pourIntoGlass() {
     lid->setVisible(false);
-    step = kPouring;
+    step = Step::Pouring;
     awaitGesture(kit::Gesture::none());
     cutting.hideHand();
     playSound("button_click.mp3");

@@ -26,37 +26,32 @@ public:
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
 
-    // Brings the next fruit onto the board.
-    void Call_VegFor_Cutting();
-    // The step driver: turns touch on and moves the story on from `step`.
+    // The step driver: turns touch on and starts what follows the step that just ended.
     void HandMoveCall();
     // Clears the board, brings the plate back and the mixer in.
     void Call_Mixer();
     // Ends the mixing.
     void Call_TempChaneg();
 
-    enum Step : int {
-        kFruitSlidesIn = kit::CuttingBoard::kFoodSlidesIn,
-        kAwaitKnife = kit::CuttingBoard::kAwaitKnife,
-        kAwaitHalves = kit::CuttingBoard::kAwaitHalves,
-        kMixerComing = 4,
-        kAwaitPlate = 5,
-        kPlateTipping = 6,
-        kAwaitLid = 7,
-        kLidGoingOn = 8,
-        kAwaitButton = 9,
-        kGlassComing = 10,
-        kGlassArrived = 11,
-        kAwaitPour = 12,
-        kPouring = 13,
+    // Where the story is; the board keeps its own turns while the fruits
+    // are cut.
+    enum class Step {
+        Cutting,
+        MixerComing,
+        AwaitPlate,
+        PlateTipping,
+        AwaitLid,
+        LidGoingOn,
+        AwaitButton,
+        Mixing,
+        GlassComing,
+        AwaitPour,
+        Pouring,
+        HandedOver,
     };
-    // Stages of the plate, the lid and the button (tags).
-    enum PlateStage : int { kPlateWaiting = 1, kPlateTipped = 2 };
-    enum LidStage : int { kLidBeside = 1, kLidOn = 2 };
-    enum ButtonStage : int { kButtonUp = 1, kButtonPressed = 2 };
     static constexpr double kMixingSeconds = 6.8;
 
-    int step = 0;
+    Step step = Step::Cutting;
     eng::Vec2 touchPoint;
     eng::Sprite* background = nullptr;
     kit::CuttingBoard cutting{*this};

@@ -10,7 +10,6 @@
 #include "engine/nodes/Scene.h"
 #include "engine/services/AudioPlayer.h"
 #include "scenes/common/KitActions.h"
-#include "scenes/common/SpriteFlags.h"
 
 using eng::Vec2;
 
@@ -18,10 +17,12 @@ namespace {
 constexpr const char* kToolSound = "10 - tools selcet.mp3";
 constexpr const char* kHitBox = "Hand1_1.png";
 constexpr Vec2 kFarAway{10000, 10000};
+constexpr float kKnifeLiftHeight = 250;
 
 // The eight pieces on the plate, in the order they are made; each flies into
 // the pot at the pour, three of them with the tool sound (after a delay, or
-// none when negative).
+// none when negative). Each vegetable's two halves lie side by side, a little
+// apart, all inside the plate's rim.
 struct Piece {
     const char* picture;
     Vec2 onPlate;
@@ -30,15 +31,18 @@ struct Piece {
     double soundAfter;
 };
 constexpr double kSilent = -1;
+// The piece pictures are drawn for the falling game; eight of them fit on
+// the plate at this scale.
+constexpr float kPieceScale = 0.72f;
 constexpr std::array<Piece, 8> kPieces{{
-    {"VegitableCutting_Carrot_Pices_1.png", {80, 165}, 0, {320, -20}, 0},
-    {"VegitableCutting_Carrot_Pices_2.png", {175, 175}, 0, {340, -20}, kSilent},
-    {"VegitableCutting_Brocoli_Pices_1.png", {50, 100}, 0, {360, -20}, 0.1},
-    {"VegitableCutting_Brocoli_Pices_2.png", {140, 115}, 95, {310, -20}, kSilent},
-    {"VegitableCutting_Tomato_Pices_1.png", {80, 70}, -25, {330, -20}, kSilent},
-    {"VegitableCutting_Tomato_Pices_2.png", {225, 125}, 55, {350, -20}, kSilent},
-    {"VegitableCutting_Makai_Pices_2.png", {210, 80}, 0, {370, -20}, 0.15},
-    {"VegitableCutting_Makai_Pices_1.png", {105, 60}, 0, {300, -20}, kSilent},
+    {"VegitableCutting_Carrot_Pices_1.png", {98, 160}, -5, {320, -20}, 0},
+    {"VegitableCutting_Carrot_Pices_2.png", {170, 165}, -5, {340, -20}, kSilent},
+    {"VegitableCutting_Brocoli_Pices_1.png", {54, 112}, -4, {360, -20}, 0.1},
+    {"VegitableCutting_Brocoli_Pices_2.png", {104, 112}, 4, {310, -20}, kSilent},
+    {"VegitableCutting_Tomato_Pices_1.png", {168, 104}, -6, {330, -20}, kSilent},
+    {"VegitableCutting_Tomato_Pices_2.png", {216, 106}, 6, {350, -20}, kSilent},
+    {"VegitableCutting_Makai_Pices_2.png", {172, 62}, 4, {370, -20}, 0.15},
+    {"VegitableCutting_Makai_Pices_1.png", {110, 58}, 4, {300, -20}, kSilent},
 }};
 // Indexes into kPieces of each vegetable's first and second piece.
 struct Vegetable {
@@ -104,34 +108,23 @@ bool VegCuttingScreen::build() {
     for (const Vegetable& veg : kVegetables)
         foods.push_back(
             {veg.leftHalf, veg.rightHalf, pieces[veg.firstPiece], pieces[veg.secondPiece]});
-    cutting.setStory({.step = &step,
-                      .stepDriver = [this] { HandMoveCall(); },
-                      .nextFood = [this] { Call_VegFor_Cutting(); },
-                      .lastFoodSent = [this] { step = kAwaitSwitch; },
-                      .afterLastFood = [this] { Call_Soup(); },
-                      .liftHeight = 250},
-                     std::move(foods));
-    Call_VegFor_Cutting();
+    cutting.start({std::move(foods), kKnifeLiftHeight, [this] { Call_Soup(); }});
     return true;
 }
 
 void VegCuttingScreen::addPieces() {
     for (const Piece& piece : kPieces) {
-        eng::Sprite* sprite = addSprite(cutting.plate, piece.picture, piece.onPlate);
+        eng::Sprite* sprite = addSprite(cutting.plate, piece.picture, piece.onPlate, kPieceScale);
         sprite->setRotation(piece.rotation);
         sprite->setVisible(false);
         pieces.push_back(sprite);
     }
 }
 
-void VegCuttingScreen::Call_VegFor_Cutting() {
-    cutting.bringNextFood();
-}
-
 // --- the stove -----------------------------------------------------------------------
 
 void VegCuttingScreen::Call_Soup() {
-    step = kAwaitSwitch;
+    step = Step::StoveComing;
     cutting.clearAway();
     cutting.plate->runAction(kit::sequence({kit::moveTo(0.65, centred({-500, 680})), kit::hide()}));
     addStove();
@@ -145,10 +138,8 @@ void VegCuttingScreen::addStove() {
     tempLabel = eng::Label::create("00", "DS-DIGIB.TTF", 95);
     tempLabel->setPosition({290, 130});
     tempLabel->setTextColor({255, 255, 255});
-    tempLabel->setTag(1);
     stove->addChild(tempLabel);
     pot = addSprite(stove, "SoupScreen_Bowl_back_part_with_shadow.png", {310, 395});
-    pot->setTag(kPotUpright);
     potWater = addSprite(pot, "SoupScreen_water.png", {197, 170}, 0.9f);
     potWater->runAction(wobble());
     potVegetables = addSprite(pot, "SoupScreen_Vegitable.png", {197, 155}, 0.9f);
@@ -162,8 +153,6 @@ void VegCuttingScreen::addStove() {
     knobZone = addSprite(stove, "SoupScreen_soup.png", {470, 140});
     knobZone->setScale(0.5f, 0.8f);
     knobZone->setOpacity(0);
-    // The switch answers only once the stove is in place.
-    knobZone->setTag(kStoveComing);
     potFront = addSprite(pot, "SoupScreen_bowl_top_part.png", {210, 90});
     style.smokeParent = potWater;
 }
@@ -178,44 +167,45 @@ void VegCuttingScreen::Call_TempChaneg() {
 
 void VegCuttingScreen::HandMoveCall() {
     setTouchEnabled(true);
-    if (cutting.driveStep()) return;
     switch (step) {
-        case kAwaitSwitch:
-            knobZone->setTag(kStoveOff);
+        case Step::StoveComing:
+            step = Step::AwaitSwitch;
             cutting.board->setLocalZOrder(5);
-            cutting.pointBetween(knobZone, {400, 35}, {435, 35}, 0.35);
+            cutting.pointBetween(kit::Gesture::tap(knobZone), {400, 35}, {435, 35}, 0.35);
             return;
-        case kPiecesIntoPot:
-            step = kToolComing;
+        case Step::PlateComing:
+            step = Step::PiecesIntoPot;
             pourPiecesIntoPot();
             return;
-        case kToolComing:
-            step = kShowStirring;
+        case Step::PiecesIntoPot:
+            step = Step::ToolComing;
             bringStirTool();
             return;
-        case kShowStirring:
-            step = kStirring;
+        case Step::ToolComing:
+            step = Step::AwaitTool;
             potZone->setScale(factorMin * 1.35f);
             potZone->setPosition(centred({320, 485}));
-            cutting.pointBetween(stirTool, {420, 400}, {220, 300}, 0.65);
+            // The hand carries the tool from its rest into the pot and back.
+            cutting.pointBetween(kit::Gesture::drag(stirTool, potZone), {420, 400}, {220, 300},
+                                 0.65);
             return;
-        case kStirring:
-            step = kBowlComing;
+        case Step::Stirring:
+            step = Step::ToolLeaving;
             awaitGesture(kit::Gesture::none());
             stirTool->runAction(
                 kit::sequence({kit::moveTo(0.65, centred({880, 495})), kit::hide()}));
             runAction(kit::after(2, [this] { HandMoveCall(); }));
             return;
-        case kBowlComing:
-            step = kBowlArrived;
+        case Step::ToolLeaving:
+            step = Step::BowlComing;
             bringBowl();
             return;
-        case kBowlArrived:
-            step = kAwaitPour;
-            cutting.pointBetween(pot, {220, 300}, {265, 300}, 0.4);
+        case Step::BowlComing:
+            step = Step::AwaitPour;
+            cutting.pointBetween(kit::Gesture::tap(pot), {220, 300}, {265, 300}, 0.4);
             return;
-        case kAwaitPour:
-            step = kHandedOver;
+        case Step::Pouring:
+            step = Step::HandedOver;
             handOff(story::next(StoryStep::AfterVegCutting));
             return;
         default:
@@ -226,7 +216,6 @@ void VegCuttingScreen::HandMoveCall() {
 void VegCuttingScreen::pourPiecesIntoPot() {
     awaitGesture(kit::Gesture::none());
     cutting.hideHand();
-    cutting.plate->setTag(kPlateTipping);
     cutting.tipPlate(675, 0.31);
     for (std::size_t i = 0; i < kPieces.size(); ++i) {
         std::vector<eng::Action*> flight{
@@ -243,7 +232,6 @@ void VegCuttingScreen::bringStirTool() {
     awaitGesture(kit::Gesture::none());
     stirTool = addSprite(this, "Collect_ToolsScreen_Tools_5.png", centred({895, 620}), factorMin);
     stirTool->setRotation(65);
-    stirTool->setTag(kToolWaiting);
     stirTool->runAction(kit::sequence({kit::moveTo(0.35, centred({545, 620})),
                                        kit::call(this, &VegCuttingScreen::HandMoveCall)}));
 }
@@ -260,24 +248,21 @@ void VegCuttingScreen::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     touchPoint = layerPointOf(touches);
     const Vec2 world = convertToWorldSpace(touchPoint);
     if (tapBackButton(touchPoint)) return;
-    if (cutting.touch(cutting.board->convertToNodeSpace(world))) return;
-    // The stove exists only from the end of the last cut.
-    const Vec2 stovePoint = stove ? stove->convertToNodeSpace(world) : Vec2{};
+    if (step == Step::Cutting) {
+        cutting.touch(cutting.board->convertToNodeSpace(world));
+        return;
+    }
+    const Vec2 stovePoint = stove->convertToNodeSpace(world);
     switch (step) {
-        case kAwaitSwitch:
-            if (knobZone && kit::hasStage(knobZone, kStoveOff) &&
-                knobZone->getBoundingBox().containsPoint(stovePoint))
-                switchStoveOn();
+        case Step::AwaitSwitch:
+            if (knobZone->getBoundingBox().containsPoint(stovePoint)) switchStoveOn();
             return;
-        case kStirring:
-            if (kit::hasStage(stirTool, kToolWaiting) &&
-                stirTool->getBoundingBox().containsPoint(touchPoint))
-                takeStirTool();
+        case Step::AwaitTool:
+            if (stirTool->getBoundingBox().containsPoint(touchPoint)) takeStirTool();
             return;
-        case kAwaitPour:
-            if (kit::hasStage(pot, kPotUpright) &&
-                (pot->getBoundingBox().containsPoint(stovePoint) ||
-                 stove->getBoundingBox().containsPoint(touchPoint)))
+        case Step::AwaitPour:
+            if (pot->getBoundingBox().containsPoint(stovePoint) ||
+                stove->getBoundingBox().containsPoint(touchPoint))
                 pourIntoBowl();
             return;
         default:
@@ -290,9 +275,7 @@ void VegCuttingScreen::switchStoveOn() {
     plate->setPosition(centred({-500, 680}));
     plate->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, centred({140, 680})),
                                     kit::call(this, &VegCuttingScreen::HandMoveCall)}));
-    step = kPiecesIntoPot;
-    plate->setTag(kPlateBack);
-    knobZone->setTag(kStoveOn);
+    step = Step::PlateComing;
     playSound(kToolSound);
     awaitGesture(kit::Gesture::none());
     cutting.hideHand();
@@ -306,30 +289,28 @@ void VegCuttingScreen::switchStoveOn() {
 }
 
 void VegCuttingScreen::takeStirTool() {
+    step = Step::Stirring;
     Call_TempChaneg();
-    stirTool->setTag(kToolTaken);
     playSound(kToolSound);
-    // The hand goes on showing the stirring until the first counted move.
-    awaitGesture(kit::Gesture::circle(potZone));
 }
 
 void VegCuttingScreen::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
-    if (step != kStirring) return;
+    if (step != Step::Stirring) return;
     touchPoint = layerPointOf(touches);
     stir();
 }
 
 // Each move of the taken tool whose tip is in the pot counts; the soup comes
-// in stages and is done at the hundredth.
+// in stages and is done at the hundredth. The hand shows the way into the pot
+// until the first counted move; from there on the child stirs.
 void VegCuttingScreen::stir() {
-    if (kit::hasStage(stirTool, kToolTaken) || kit::hasStage(stirTool, kToolHasStirred)) {
-        stirTool->setPosition(touchPoint);
-        toolTip->setPosition(touchPoint + Vec2{-80 * factorMin, -55 * factorMin});
-    }
+    stirTool->setPosition(touchPoint);
+    toolTip->setPosition(touchPoint + Vec2{-80 * factorMin, -55 * factorMin});
     if (!toolTip->getBoundingBox().intersectsRect(potZone->getBoundingBox())) return;
-    ++stirCount;
-    cutting.hideHand();
-    stirTool->setTag(kToolHasStirred);
+    if (++stirCount == 1) {
+        cutting.hideHand();
+        awaitGesture(kit::Gesture::circle(potZone));
+    }
     for (const StirFade& fade : kStirFades) {
         if (stirCount != fade.count) continue;
         potVegetables->runAction(kit::fadeTo(kStirFadeSeconds, fade.waterAndVegetables));
@@ -350,7 +331,7 @@ void VegCuttingScreen::stir() {
 }
 
 void VegCuttingScreen::pourIntoBowl() {
-    pot->setTag(kPotPouring);
+    step = Step::Pouring;
     stove->setLocalZOrder(5);
     awaitGesture(kit::Gesture::none());
     cutting.hideHand();

@@ -26,38 +26,34 @@ public:
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
 
-    // Brings the next vegetable onto the board.
-    void Call_VegFor_Cutting();
-    // The step driver: turns touch on and moves the story on from `step`.
+    // The step driver: turns touch on and starts what follows the step that just ended.
     void HandMoveCall();
     // Clears the board and plate away and brings the stove in.
     void Call_Soup();
     // The stove display counts up by 5 a second, to 60.
     void Call_TempChaneg();
 
-    enum Step : int {
-        kVegSlidesIn = kit::CuttingBoard::kFoodSlidesIn,
-        kAwaitKnife = kit::CuttingBoard::kAwaitKnife,
-        kAwaitHalves = kit::CuttingBoard::kAwaitHalves,
-        kAwaitSwitch = 4,
-        kPiecesIntoPot = 5,
-        kToolComing = 6,
-        kShowStirring = 7,
-        kStirring = 8,
-        kBowlComing = 9,
-        kBowlArrived = 10,
-        kAwaitPour = 11,
-        kHandedOver = 12,
+    // Where the story is; the board keeps its own turns while the
+    // vegetables are cut.
+    enum class Step {
+        Cutting,
+        StoveComing,
+        AwaitSwitch,
+        PlateComing,
+        PiecesIntoPot,
+        ToolComing,
+        AwaitTool,  // the stirring tool waits to be taken
+        Stirring,
+        ToolLeaving,
+        BowlComing,
+        AwaitPour,
+        Pouring,
+        HandedOver,
     };
-    // Stages of the stove switch, the plate, the stirring tool and the pot (tags).
-    enum SwitchStage : int { kStoveComing = 0, kStoveOff = 1, kStoveOn = 2 };
-    enum PlateStage : int { kPlateBack = 1, kPlateTipping = 2 };
-    enum ToolStage : int { kToolWaiting = 1, kToolTaken = 2, kToolHasStirred = 3 };
-    enum PotStage : int { kPotUpright = 0, kPotPouring = 1 };
     // Stirring moves that make the soup done.
     static constexpr int kStirsForSoup = 100;
 
-    int step = 0;
+    Step step = Step::Cutting;
     int stirCount = 0;
     eng::Vec2 touchPoint;
     eng::Sprite* background = nullptr;
