@@ -1,8 +1,9 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/nodes/Sprite.h"
@@ -18,7 +19,8 @@ class Touch;
 // hands it to the baby. Level_Index picks the dish when the layer is made
 // (1 burger, 2 pizza, 3 hot dog, 4 toast, 5 omelette; anything else leaves
 // an empty kitchen where only back works). The frame lives in
-// Eat_FoodScreen.cpp; each dish reads top to bottom in its own source.
+// Eat_FoodScreen.cpp, the ingredient panel and the stove two dishes share in
+// their own sources, and each dish reads top to bottom in its own source.
 class Eat_FoodScreen : public kit::SceneKit {
 public:
     static Eat_FoodScreen* create();
@@ -29,10 +31,120 @@ public:
     void onTouchesMoved(const std::vector<eng::Touch*>& touches) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
 
+    // Where the story is, over all dishes. Only the steps that name what the
+    // child taps take a tap; in the others something moves by itself.
+    enum class Step {
+        NoDish,
+        BurgerPanelComing,
+        BurgerTiles,
+        BurgerDone,
+        PizzaPanelComing,
+        PizzaToppings,
+        PizzaKnifeComing,
+        PizzaKnife,
+        PizzaCutting,
+        PizzaSliced,
+        HotdogComing,
+        HotdogSausage,
+        HotdogCooking,  // until the chopper is in
+        HotdogChopper,
+        HotdogLifting,  // until the bun is in
+        HotdogToBun,
+        HotdogInBun,
+        ToastWaiting,
+        Toasting,
+        ToastFirstSlice,
+        ToastSecondSlice,
+        OmeletteComing,
+        OmeletteEgg,
+        OmeletteFrying,  // until the spatula is in
+        OmeletteSpatula,
+        OmeletteLifting,
+        OmeletteLeaving,
+    };
+
+    static constexpr std::size_t kTiles = 4;
+    using Tiles = std::array<eng::Sprite*, kTiles>;
+
+    // The ingredient panel the burger and the pizza share: four tiles, each
+    // tapped once.
+    struct TilePanel {
+        eng::Sprite* panel = nullptr;
+        Tiles tiles{};
+        std::array<bool, kTiles> used{};
+    };
+
+    // Tiles in the order lettuce, patty, cheese, tomato, each dropping the
+    // layer of the same index; the layers stack in their own order whatever
+    // order they come in.
+    struct Burger {
+        TilePanel panel;
+        eng::Sprite* plate = nullptr;
+        eng::Sprite* bottomBun = nullptr;  // the layers lie on it
+        Tiles layers{};
+        eng::Sprite* topBun = nullptr;
+    };
+
+    // The stage of the cut the knife plays next.
+    enum class KnifeStage { FirstCut, Turn, SecondCut, LastMove };
+    // Tiles and toppings in the order olive, green, pepperoni, tomato;
+    // slices[k - 1] is slice k.
+    struct Pizza {
+        TilePanel panel;
+        eng::Sprite* stand = nullptr;
+        eng::Sprite* base = nullptr;
+        Tiles toppings{};
+        std::array<eng::Sprite*, 6> slices{};
+        eng::Sprite* knife = nullptr;
+        KnifeStage knifeStage = KnifeStage::FirstCut;
+    };
+
+    // The stove the hot dog and the omelette share: a pan on the hob and a
+    // display that counts up to 60 while the food cooks.
+    struct Stove {
+        eng::Sprite* body = nullptr;
+        eng::Label* display = nullptr;
+        eng::Sprite* pan = nullptr;
+        eng::Sprite* food = nullptr;  // the sausage or the omelette in the pan
+        eng::Sprite* front = nullptr;
+        // What the dish does when the display shows 60.
+        std::function<void()> whenCooked;
+    };
+
+    struct HotDog {
+        eng::Sprite* plate = nullptr;
+        eng::Sprite* sausage = nullptr;  // on the small plate
+        eng::Sprite* chopper = nullptr;
+        eng::Sprite* bunPlate = nullptr;
+        eng::Sprite* bunBottom = nullptr;
+        eng::Sprite* bunSausage = nullptr;
+        eng::Sprite* bunTop = nullptr;
+    };
+
+    struct Omelette {
+        eng::Sprite* plate = nullptr;
+        eng::Sprite* egg = nullptr;  // on the small plate, with its shadow
+        eng::Sprite* eggShadow = nullptr;
+        eng::Sprite* spatula = nullptr;
+        eng::Sprite* onSpatula = nullptr;
+        eng::Sprite* onPlate = nullptr;  // the omelette served on the small plate
+    };
+
+    struct Toast {
+        eng::Sprite* toaster = nullptr;
+        eng::Sprite* backSlice = nullptr;
+        eng::Sprite* frontSlice = nullptr;
+        eng::Sprite* lever = nullptr;
+        eng::Sprite* plate = nullptr;
+        eng::Sprite* firstOnPlate = nullptr;
+        eng::Sprite* secondOnPlate = nullptr;
+        eng::Sprite* butterKnife = nullptr;
+    };
+
     // --- the frame ---------------------------------------------------------------
     // Touch back on and the hand (and the gesture) for the current step.
     void HandMoveCall();
-    // Food_Index by the finished dish, then the baby.
+    // The finished dish to the baby.
     void CallNext_Task();
     // The omelette after the hot dog: this scene again with Level_Index 5.
     void Call_FirstTime();
@@ -52,127 +164,40 @@ public:
     void Call_Toaster();
     void Call_ToasterStop();
 
-    // The story over all dishes.
-    enum Step : int32_t {
-        kNoDish = 0,
-        kBurgerTiles = 1,
-        kBurgerDone = 2,
-        kPizza = 3,
-        kHotdogSausage = 5,
-        kHotdogChopper = 6,
-        kHotdogToBun = 7,
-        kToastWaiting = 10,
-        kToasting = 11,
-        kOmeletteEgg = 15,
-        kOmeletteFrying = 16,
-        kOmeletteSpatula = 17,
-        kOmeletteLeaving = 18,
-    };
-    // Tags of the ingredient panels and their tiles.
-    enum PanelTag : int { kPanelSliding = 1, kPanelReady = 2 };
-    enum TileTag : int { kTileFresh = 1, kTileUsed = 2 };
-    // Tags of the pizza knife: waiting, then the stages of the cut.
-    enum KnifeTag : int {
-        kKnifeWaiting = 1,
-        kKnifeFirstCut = 2,
-        kKnifeTurn = 3,
-        kKnifeSecondCut = 4,
-        kKnifeLastMove = 5,
-        kKnifeDone = 6
-    };
-    // Tags of the small plate: the hot dog's and the omelette's progress.
-    enum PlateTag : int {
-        kSausageOnPlate = 1,
-        kSausageInPan = 2,
-        kSausageToBun = 3,
-        kEggOnPlate = 2,
-        kEggInPan = 3,
-        kSpatulaBrought = 4,
-        kOmeletteServed = 5
-    };
-    enum ToolTag : int { kToolWaiting = 1, kToolTapped = 2 };
-    // Tags of the toaster: waiting, toasting, first slice out, second slice out.
-    enum ToasterTag : int {
-        kToasterWaiting = 1,
-        kToasterOn = 2,
-        kFirstSliceOut = 3,
-        kSecondSliceOut = 4
-    };
-
-    static constexpr std::size_t kTiles = 4;
-    using Tiles = std::array<eng::Sprite*, kTiles>;
-
-    int32_t step = kNoDish;
+    Step step = Step::NoDish;
     eng::Vec2 touchPoint;
     eng::Sprite* background = nullptr;
     eng::Sprite* hand = nullptr;
-
-    // Burger: tiles in the order 2, 3, 7, 5, each delivering the layer of its number.
-    eng::Sprite* burgerPanel = nullptr;
-    Tiles burgerTiles{};
-    eng::Sprite* burgerPlate = nullptr;
-    eng::Sprite* burgerStack = nullptr;  // the bottom bun
-    eng::Sprite* burgerPart2 = nullptr;
-    eng::Sprite* burgerPart3 = nullptr;
-    eng::Sprite* burgerPart5 = nullptr;
-    eng::Sprite* burgerPart7 = nullptr;
-    eng::Sprite* burgerPart8 = nullptr;  // the top bun
-    // The layer each burger tile delivers, in tile order.
-    Tiles burgerLayers() const { return {burgerPart2, burgerPart3, burgerPart7, burgerPart5}; }
-
-    // Pizza: tiles and toppings in the order olive, green, pepperoni, tomato;
-    // pizzaSlices[k - 1] is slice k.
-    eng::Sprite* pizzaPanel = nullptr;
-    eng::Sprite* pizzaStand = nullptr;
-    eng::Sprite* pizzaBase = nullptr;
-    Tiles pizzaTiles{};
-    Tiles pizzaToppings{};
-    std::array<eng::Sprite*, 6> pizzaSlices{};
-    eng::Sprite* pizzaKnife = nullptr;
-
-    // Hot dog and omelette.
-    eng::Sprite* smallPlate = nullptr;
-    eng::Sprite* plateFood = nullptr;
-    eng::Sprite* eggShadow = nullptr;
-    eng::Sprite* cookTool = nullptr;
-    eng::Sprite* toolFood = nullptr;
-    eng::Sprite* stove = nullptr;
-    eng::Label* tempLabel = nullptr;
-    eng::Sprite* pan = nullptr;
-    eng::Sprite* panFood = nullptr;
-    eng::Sprite* panFront = nullptr;
-    eng::Sprite* bunPlate = nullptr;
-    eng::Sprite* bunBottom = nullptr;
-    eng::Sprite* bunSausage = nullptr;
-    eng::Sprite* bunTop = nullptr;
-
-    // Toast.
-    eng::Sprite* toaster = nullptr;
-    eng::Sprite* toastBack = nullptr;
-    eng::Sprite* toastFront = nullptr;
-    eng::Sprite* toastPlate = nullptr;
-    eng::Sprite* toastOnPlate1 = nullptr;
-    eng::Sprite* toastOnPlate2 = nullptr;
-    eng::Sprite* butterKnife = nullptr;
-    eng::Sprite* toasterLever = nullptr;
+    // Only the dish Level_Index picked is filled in.
+    Burger burger;
+    Pizza pizza;
+    HotDog hotDog;
+    Omelette omelette;
+    Toast toast;
+    Stove stove;
 
 private:
-    // --- the ingredient panel the burger and the pizza share ------------------------
-    // A panel at a design point with four fresh tiles; it waits off screen.
-    eng::Sprite* addPanel(eng::Vec2 designAt, float scale, Tiles& tiles);
-    // Slides the panel to its place; its arrival calls HandMoveCall.
-    void slidePanelIn(eng::Sprite* panel, eng::Vec2 designAt);
-    // The fresh tile under the touch once the panel has arrived, or -1.
-    int tappedTile(const eng::Sprite* panel, const Tiles& tiles) const;
-    // Marks the tile used; touch stays off until its ingredient has landed.
-    void pickTile(eng::Sprite* tile);
-    // Drops an ingredient from above the screen onto its place, bounces it
-    // and calls `landed`.
-    void dropOnto(eng::Sprite* ingredient, eng::Vec2 place, std::function<void()> landed);
-    // Publishes the next fresh tile to tap, if any is left.
-    void awaitFreshTile(const Tiles& tiles);
+    // Sets the step the child acts in next and shows its hint.
+    void waitFor(Step next);
 
-    // --- the stove the hot dog and the omelette share ------------------------------
+    // --- the ingredient panel --------------------------------------------------------
+    // The panel at a design point with four fresh tiles; it waits off screen.
+    void addPanel(TilePanel& panel, eng::Vec2 designAt, float scale);
+    // Slides the panel to its place; on arrival the child taps its tiles in `tiles`.
+    void slidePanelIn(const TilePanel& panel, eng::Vec2 designAt, Step tiles);
+    // The fresh tile under the touch.
+    std::optional<std::size_t> tappedTile(const TilePanel& panel) const;
+    // Marks the tile used; touch stays off until its ingredient has landed.
+    void pickTile(TilePanel& panel, std::size_t tile);
+    // Drops an ingredient from above the screen onto its place behind the
+    // panel, bounces it and calls `landed`.
+    void dropOnto(eng::Sprite* ingredient, eng::Vec2 place, std::function<void()> landed);
+    // The first tile not yet used, if any is left.
+    static std::optional<std::size_t> firstFreshTile(const TilePanel& panel);
+    // Publishes the next fresh tile to tap, if any is left.
+    void awaitFreshTile(const TilePanel& panel);
+
+    // --- the stove ---------------------------------------------------------------------
     void addStove(const char* panFoodPicture, eng::Vec2 panFoodAt, float panFoodScale);
     // The stove tool tips down to grip or let go, and back up.
     static eng::Action* toolTipDown();
@@ -185,9 +210,21 @@ private:
     void touchOmelette();
     void touchToast();
 
-    // The hand swings right and back from the target's position plus `offset`.
+    // --- the pointing hand ---------------------------------------------------------
+    // The hand at the target's position plus `offset`, swinging `dx` to the
+    // right and back, with a tap on the target published.
     void pointAt(eng::Node* target, eng::Vec2 offset, float dx, double seconds);
+    // The hand with its fingertip on a point of `parent`, swinging by `swing`
+    // (layer pixels) and back, with a tap on `target` published.
+    void pointFingerAt(eng::Node* target, const eng::Node* parent, eng::Vec2 point, eng::Vec2 swing,
+                       double seconds);
+    // The hand on the first fresh tile, and on the knife's blade swinging
+    // along the cut; each with its tap published.
+    void pointAtFreshTile(const TilePanel& panel);
+    void pointAtKnife();
     void hideTheHand() { hideHand(hand); }
-    // A point of the layer in a child's coordinates.
+    // The touch point in a node's coordinates.
     eng::Vec2 pointIn(const eng::Node* node) const;
+    // A point of `parent` in the layer's coordinates.
+    eng::Vec2 inLayer(const eng::Node* parent, eng::Vec2 point) const;
 };

@@ -46,64 +46,66 @@ constexpr double kTopBunToBaby = 1.5;
 }  // namespace
 
 void Eat_FoodScreen::Call_Burger() {
-    step = kBurgerTiles;
-    burgerPanel = addPanel(kPanelWaits, kPanelScale, burgerTiles);
+    step = Step::BurgerPanelComing;
+    TilePanel& panel = burger.panel;
+    addPanel(panel, kPanelWaits, kPanelScale);
     for (std::size_t i = 0; i < kIcons.size(); ++i) {
         const Icon& icon = kIcons[i];
         eng::Sprite* sprite =
-            addSprite(burgerTiles[kIconTile[i]], icon.picture, icon.at, icon.scale);
+            addSprite(panel.tiles[kIconTile[i]], icon.picture, icon.at, icon.scale);
         sprite->setRotation(icon.rotation);
         sprite->runAction(kit::sequence(
             {kit::wait(icon.pulseAfter), kit::pulse(0.15, icon.scale * 0.9f, icon.scale)}));
     }
 
-    burgerPlate = addSprite(this, "BurgerMakerScreen_plate.png", stretched(kPlateAt),
-                            factorMin * kPlateScale);
-    burgerStack = addSprite(burgerPlate, "BurgerMakerScreen_Burger_part_4.png", kBunOnPlate);
-    burgerPart2 = addSprite(burgerStack, "BurgerMakerScreen_Burger_part_2.png", kLettuce, 0.965f);
-    burgerPart3 = addSprite(burgerStack, "BurgerMakerScreen_Burger_part_3.png", kPatty, 0.965f);
-    burgerPart5 = addSprite(burgerStack, "BurgerMakerScreen_Burger_part_5.png", kTomato, 1.15f);
-    addSprite(burgerPart5, "BurgerMakerScreen_Burger_part_6.png", kTomatoSecondSlice, 1.15f);
-    burgerPart7 = addSprite(burgerStack, "BurgerMakerScreen_Burger_part_7.png", kCheese);
-    burgerPart8 = addSprite(burgerStack, "BurgerMakerScreen_Burger_part_8.png", kTopBun);
-    for (eng::Sprite* layer : {burgerPart2, burgerPart3, burgerPart5, burgerPart7, burgerPart8})
-        layer->setVisible(false);
+    burger.plate = addSprite(this, "BurgerMakerScreen_plate.png", stretched(kPlateAt),
+                             factorMin * kPlateScale);
+    burger.bottomBun = addSprite(burger.plate, "BurgerMakerScreen_Burger_part_4.png", kBunOnPlate);
+    eng::Sprite* bun = burger.bottomBun;
+    // Added bottom to top, so they stack so; burger.layers lists them in tile order.
+    eng::Sprite* lettuce = addSprite(bun, "BurgerMakerScreen_Burger_part_2.png", kLettuce, 0.965f);
+    eng::Sprite* patty = addSprite(bun, "BurgerMakerScreen_Burger_part_3.png", kPatty, 0.965f);
+    eng::Sprite* tomato = addSprite(bun, "BurgerMakerScreen_Burger_part_5.png", kTomato, 1.15f);
+    addSprite(tomato, "BurgerMakerScreen_Burger_part_6.png", kTomatoSecondSlice, 1.15f);
+    eng::Sprite* cheese = addSprite(bun, "BurgerMakerScreen_Burger_part_7.png", kCheese);
+    burger.topBun = addSprite(bun, "BurgerMakerScreen_Burger_part_8.png", kTopBun);
+    burger.layers = {lettuce, patty, cheese, tomato};
+    for (eng::Sprite* layer : burger.layers) layer->setVisible(false);
+    burger.topBun->setVisible(false);
 
-    slidePanelIn(burgerPanel, kPanelAt);
+    slidePanelIn(panel, kPanelAt, Step::BurgerTiles);
 }
 
 void Eat_FoodScreen::touchBurger() {
-    if (step == kBurgerDone) {
+    if (step == Step::BurgerDone) {
         // The finished burger only says how good it looks.
-        const Vec2 inStack = pointIn(burgerStack);
-        bool onBurger = burgerPlate->getBoundingBox().containsPoint(touchPoint);
-        for (const eng::Sprite* layer :
-             {burgerPart2, burgerPart3, burgerPart5, burgerPart7, burgerPart8})
-            onBurger = onBurger || layer->getBoundingBox().containsPoint(inStack);
+        const Vec2 onBun = pointIn(burger.bottomBun);
+        bool onBurger = burger.plate->getBoundingBox().containsPoint(touchPoint) ||
+                        burger.topBun->getBoundingBox().containsPoint(onBun);
+        for (const eng::Sprite* layer : burger.layers)
+            onBurger = onBurger || layer->getBoundingBox().containsPoint(onBun);
         if (onBurger) playSound("eat 2.mp3");
         return;
     }
-    const int tile = tappedTile(burgerPanel, burgerTiles);
-    if (tile < 0) return;
-    const auto i = static_cast<std::size_t>(tile);
-    pickTile(burgerTiles[i]);
+    const auto tile = tappedTile(burger.panel);
+    if (!tile) return;
+    pickTile(burger.panel, *tile);
     constexpr std::array<Vec2, kTiles> kPlaces{kLettuce, kPatty, kCheese, kTomato};
-    dropOnto(burgerLayers()[i], kPlaces[i], [this] { Call_BurgerCompleted(); });
+    dropOnto(burger.layers[*tile], kPlaces[*tile], [this] { Call_BurgerCompleted(); });
 }
 
 void Eat_FoodScreen::Call_BurgerCompleted() {
     setTouchEnabled(true);
-    const bool allOn = burgerStack->isVisible() && burgerPart2->isVisible() &&
-                       burgerPart3->isVisible() && burgerPart5->isVisible() &&
-                       burgerPart7->isVisible();
+    bool allOn = burger.bottomBun->isVisible();
+    for (const eng::Sprite* layer : burger.layers) allOn = allOn && layer->isVisible();
     // Only the first completion with every layer on finishes the burger.
-    if (!allOn || step != kBurgerTiles) {
-        awaitFreshTile(burgerTiles);
+    if (!allOn || step != Step::BurgerTiles) {
+        awaitFreshTile(burger.panel);
         return;
     }
-    step = kBurgerDone;
+    step = Step::BurgerDone;
     awaitGesture(kit::Gesture::none());
-    burgerPanel->setVisible(false);
-    dropOnto(burgerPart8, kTopBun, [] {});
+    burger.panel.panel->setVisible(false);
+    dropOnto(burger.topBun, kTopBun, [] {});
     runAction(kit::after(kTopBunToBaby, [this] { CallNext_Task(); }));
 }

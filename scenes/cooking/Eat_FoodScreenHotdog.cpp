@@ -20,6 +20,7 @@ constexpr Vec2 kPlateLeavesTo{-245, 600};
 constexpr float kPlateScale = 0.5f;
 constexpr Vec2 kSausageSpot{278, 195};
 constexpr Vec2 kToolWaits{855, 655};
+constexpr Vec2 kToolAt{465, 655};
 constexpr float kToolScale = 0.8f;
 constexpr Vec2 kStoveAt{320, 320};
 constexpr Vec2 kStoveGoneTo{950, 320};
@@ -41,84 +42,87 @@ constexpr double kBunToOmelette = 1.5;
 }  // namespace
 
 void Eat_FoodScreen::Call_HotDog() {
-    step = kHotdogSausage;
-    smallPlate =
+    step = Step::HotdogComing;
+    hotDog.plate =
         addSprite(this, "HotdogScreen_plate_1.png", centred(kPlateWaits), factorMin * kPlateScale);
-    smallPlate->setTag(kSausageOnPlate);
-    smallPlate->setVisible(false);
-    plateFood = addSprite(smallPlate, kSausage, kSausageSpot, 0.95f);
-    cookTool = addSprite(this, kChopper, centred(kToolWaits), factorMin * kToolScale);
-    cookTool->setTag(kToolWaiting);
-    cookTool->setVisible(false);
+    hotDog.plate->setVisible(false);
+    hotDog.sausage = addSprite(hotDog.plate, kSausage, kSausageSpot, 0.95f);
+    hotDog.chopper = addSprite(this, kChopper, centred(kToolWaits), factorMin * kToolScale);
+    hotDog.chopper->setVisible(false);
     addStove(kSausage, kPanSpot, kSausageInPanScale);
+    // The sausage is done: the chopper comes for it.
+    stove.whenCooked = [this] {
+        hotDog.chopper->runAction(
+            kit::sequence({kit::show(), kit::moveTo(0.65, centred(kToolAt)),
+                           kit::call([this] { waitFor(Step::HotdogChopper); })}));
+    };
 
-    smallPlate->runAction(
+    hotDog.plate->runAction(
         kit::sequence({kit::wait(0.2), kit::show(), kit::moveTo(0.65, centred(kPlateAt))}));
-    stove->runAction(kit::sequence({kit::wait(0.2), kit::moveTo(0.65, centred(kStoveAt)),
-                                    kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
+    stove.body->runAction(kit::sequence({kit::wait(0.2), kit::moveTo(0.65, centred(kStoveAt)),
+                                         kit::call([this] { waitFor(Step::HotdogSausage); })}));
 }
 
 void Eat_FoodScreen::touchHotDog() {
-    const bool onPlate = smallPlate->getBoundingBox().containsPoint(touchPoint);
-    if (step == kHotdogSausage && onPlate && smallPlate->getTag() == kSausageOnPlate) {
+    const bool onPlate = hotDog.plate->getBoundingBox().containsPoint(touchPoint);
+    if (step == Step::HotdogSausage && onPlate) {
         // Into the pan; the display starts counting.
+        step = Step::HotdogCooking;
         Call_TempChaneg();
         hideTheHand();
         awaitGesture(kit::Gesture::none());
-        smallPlate->setTag(kSausageInPan);
         playSound(kPickSound);
-        plateFood->runAction(kit::sequence({eng::JumpBy::create(0.35, {278, 135}, 100, 1),
-                                            kit::hide(), kit::moveTo(0.01, kSausageSpot),
-                                            kit::call([this] { playSound("button_click.mp3"); })}));
-        panFood->runAction(kit::sequence({kit::wait(0.35), kit::show()}));
+        hotDog.sausage->runAction(
+            kit::sequence({eng::JumpBy::create(0.35, {278, 135}, 100, 1), kit::hide(),
+                           kit::moveTo(0.01, kSausageSpot),
+                           kit::call([this] { playSound("button_click.mp3"); })}));
+        stove.food->runAction(kit::sequence({kit::wait(0.35), kit::show()}));
         return;
     }
-    if (step == kHotdogChopper && cookTool->getTag() == kToolWaiting &&
-        cookTool->getBoundingBox().containsPoint(touchPoint)) {
-        cookTool->setTag(kToolTapped);
-        cookTool->setLocalZOrder(5);
+    if (step == Step::HotdogChopper && hotDog.chopper->getBoundingBox().containsPoint(touchPoint)) {
+        step = Step::HotdogLifting;
+        hotDog.chopper->setLocalZOrder(5);
         hideTheHand();
         awaitGesture(kit::Gesture::none());
         playSound(kPickSound);
-        cookTool->runAction(kit::sequence(
+        hotDog.chopper->runAction(kit::sequence(
             {kit::moveTo(0.5, centred(kOverPan)), toolTipDown(),
              kit::showPicture(kChopperWithSausage, 0.01), toolTipUp(),
              kit::moveTo(0.5, centred(kOverPlate)), toolTipDown(), kit::showPicture(kChopper, 0.01),
              toolTipUp(), kit::moveTo(0.5, centred(kToolGoneTo)), kit::hide(),
              kit::call(this, &Eat_FoodScreen::Call_HotDogCompleted)}));
-        panFood->runAction(kit::sequence({kit::wait(0.66), kit::hide()}));
-        plateFood->runAction(kit::sequence({kit::wait(1.62), kit::show()}));
+        stove.food->runAction(kit::sequence({kit::wait(0.66), kit::hide()}));
+        hotDog.sausage->runAction(kit::sequence({kit::wait(1.62), kit::show()}));
         return;
     }
-    if (step == kHotdogToBun && onPlate && smallPlate->getTag() == kSausageInPan) {
+    if (step == Step::HotdogToBun && onPlate) {
         // Into the bun, and on to the omelette.
-        smallPlate->setLocalZOrder(5);
+        step = Step::HotdogInBun;
+        hotDog.plate->setLocalZOrder(5);
         hideTheHand();
         awaitGesture(kit::Gesture::none());
-        smallPlate->setTag(kSausageToBun);
-        plateFood->runAction(
+        hotDog.sausage->runAction(
             kit::sequence({kit::together({eng::JumpBy::create(0.35, {275, -200}, 100, 1),
                                           kit::scaleTo(0.35, 1.4f)}),
                            kit::hide(), kit::call([this] { playSound("button_click.mp3"); })}));
-        bunSausage->runAction(kit::sequence({kit::wait(0.35), kit::show()}));
-        smallPlate->runAction(kit::sequence(
+        hotDog.bunSausage->runAction(kit::sequence({kit::wait(0.35), kit::show()}));
+        hotDog.plate->runAction(kit::sequence(
             {kit::wait(0.325), kit::moveTo(0.4, centred(kPlateLeavesTo)), kit::hide()}));
         runAction(kit::after(kBunToOmelette, [this] { Call_FirstTime(); }));
     }
 }
 
 void Eat_FoodScreen::Call_HotDogCompleted() {
-    step = kHotdogToBun;
-    smallPlate->setTag(kSausageInPan);
-    stove->runAction(
+    stove.body->runAction(
         kit::sequence({kit::moveTo(0.65, centred(kStoveGoneTo)), kit::hide(), kit::wait(0.15),
-                       kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
-    bunPlate = addSprite(this, "HotdogScreen_plate.png", centred(kBunPlateWaits),
-                         factorMin * kBunPlateScale);
-    bunPlate->setVisible(false);
-    bunBottom = addSprite(bunPlate, "HotdogScreen_Hotdog_pav_1.png", kBunBottom);
-    bunSausage = addSprite(bunPlate, kSausage, kSausageInBun);
-    bunSausage->setVisible(false);
-    bunTop = addSprite(bunPlate, "HotdogScreen_Hotdog_pav_2.png", kBunTop);
-    bunPlate->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, centred(kBunPlateAt))}));
+                       kit::call([this] { waitFor(Step::HotdogToBun); })}));
+    hotDog.bunPlate = addSprite(this, "HotdogScreen_plate.png", centred(kBunPlateWaits),
+                                factorMin * kBunPlateScale);
+    hotDog.bunPlate->setVisible(false);
+    hotDog.bunBottom = addSprite(hotDog.bunPlate, "HotdogScreen_Hotdog_pav_1.png", kBunBottom);
+    hotDog.bunSausage = addSprite(hotDog.bunPlate, kSausage, kSausageInBun);
+    hotDog.bunSausage->setVisible(false);
+    hotDog.bunTop = addSprite(hotDog.bunPlate, "HotdogScreen_Hotdog_pav_2.png", kBunTop);
+    hotDog.bunPlate->runAction(
+        kit::sequence({kit::show(), kit::moveTo(0.65, centred(kBunPlateAt))}));
 }

@@ -12,6 +12,8 @@ using eng::Vec2;
 namespace {
 constexpr const char* kEgg = "SoupScreen_Full_egg.png";
 constexpr const char* kOmelette = "MainScreen_Omlette.png";
+// Drawn for the small plate at its size there, lying flat on it.
+constexpr const char* kOmeletteOnPlate = "FoodMaker_Omelette_On_Plate.png";
 constexpr const char* kPickSound = "10 - tools selcet.mp3";
 
 constexpr Vec2 kPlateWaits{-405, 620};
@@ -56,53 +58,51 @@ constexpr double kWobble = 0.65;
 constexpr Vec2 kOverPan{400, 500};
 constexpr Vec2 kOverPlate{250, 605};
 constexpr Vec2 kToolGoneTo{850, 605};
-constexpr Vec2 kOmeletteOnPlate{270, 200};
-constexpr float kOmeletteOnPlateScale = 2.7f;
+constexpr Vec2 kOmeletteServed{278, 142};
 // The plate's last move, to the middle of the screen.
 constexpr Vec2 kPlateServedAt{320, 400};
 constexpr float kPlateServedScale = 0.7f;
 }  // namespace
 
 void Eat_FoodScreen::Call_Omlate() {
-    step = kOmeletteEgg;
-    smallPlate =
+    step = Step::OmeletteComing;
+    omelette.plate =
         addSprite(this, "HotdogScreen_plate_1.png", centred(kPlateWaits), factorMin * kPlateScale);
-    smallPlate->setTag(kEggOnPlate);
-    smallPlate->setVisible(false);
-    eggShadow = addSprite(smallPlate, kEgg, kEggShadowOnPlate, 1.3f);
-    eggShadow->setRotation(kEggTilt);
-    eggShadow->setColor(eng::Color3B::black());
-    eggShadow->setOpacity(100);
-    plateFood = addSprite(smallPlate, kEgg, kEggSpot, 1.25f);
-    plateFood->setRotation(kEggTilt);
-    cookTool = addSprite(this, "MatchTheShadow_Object_10.png", centred(kToolWaits),
-                         factorMin * kToolScale);
-    cookTool->setRotation(kToolTilt);
-    cookTool->setTag(kToolWaiting);
-    cookTool->setVisible(false);
-    toolFood = addSprite(cookTool, "VegitableCutting_omlatte.png", kOmeletteOnSpatula);
-    toolFood->setRotation(-kToolTilt);
-    toolFood->setVisible(false);
+    omelette.plate->setVisible(false);
+    omelette.eggShadow = addSprite(omelette.plate, kEgg, kEggShadowOnPlate, 1.3f);
+    omelette.eggShadow->setRotation(kEggTilt);
+    omelette.eggShadow->setColor(eng::Color3B::black());
+    omelette.eggShadow->setOpacity(100);
+    omelette.egg = addSprite(omelette.plate, kEgg, kEggSpot, 1.25f);
+    omelette.egg->setRotation(kEggTilt);
+    omelette.onPlate = addSprite(omelette.plate, kOmeletteOnPlate, kOmeletteServed);
+    omelette.onPlate->setVisible(false);
+    omelette.spatula = addSprite(this, "MatchTheShadow_Object_10.png", centred(kToolWaits),
+                                 factorMin * kToolScale);
+    omelette.spatula->setRotation(kToolTilt);
+    omelette.spatula->setVisible(false);
+    omelette.onSpatula =
+        addSprite(omelette.spatula, "VegitableCutting_omlatte.png", kOmeletteOnSpatula);
+    omelette.onSpatula->setRotation(-kToolTilt);
+    omelette.onSpatula->setVisible(false);
     addStove(kOmelette, kOmeletteInPan, kOmeletteInPanScale);
-    stove->setVisible(false);
+    stove.body->setVisible(false);
 
-    smallPlate->runAction(
+    omelette.plate->runAction(
         kit::sequence({kit::wait(0.1), kit::show(), kit::moveTo(0.65, centred(kPlateAt))}));
-    stove->runAction(
+    stove.body->runAction(
         kit::sequence({kit::wait(0.2), kit::show(), kit::moveTo(0.65, centred(kStoveAt)),
-                       kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
+                       kit::call([this] { waitFor(Step::OmeletteEgg); })}));
 }
 
 void Eat_FoodScreen::touchOmelette() {
-    if (step == kOmeletteEgg && smallPlate->getTag() == kEggOnPlate &&
-        smallPlate->getBoundingBox().containsPoint(touchPoint)) {
+    if (step == Step::OmeletteEgg && omelette.plate->getBoundingBox().containsPoint(touchPoint)) {
         setTouchEnabled(false);
-        step = kOmeletteFrying;
-        eggShadow->setVisible(false);
-        plateFood->setVisible(false);
+        step = Step::OmeletteFrying;
+        omelette.eggShadow->setVisible(false);
+        omelette.egg->setVisible(false);
         hideTheHand();
         awaitGesture(kit::Gesture::none());
-        smallPlate->setTag(kEggInPan);
 
         eng::Sprite* egg = addSprite(this, kEgg, centred(kEggFlightFrom), factorMin * 0.65f);
         egg->setRotation(kEggTilt);
@@ -122,7 +122,7 @@ void Eat_FoodScreen::touchOmelette() {
                            eng::JumpTo::create(0.25, overPan, kEggHop, 1),
                            kit::call(this, &Eat_FoodScreen::Call_TempChaneg), kit::hide()}));
 
-        panFood->runAction(kit::sequence(
+        stove.food->runAction(kit::sequence(
             {kit::wait(0.75), kit::show(),
              kit::together({kit::moveTo(0.35, kOmeletteSpreadTo), kit::scaleTo(0.35, kSpread),
                             kit::call([this] { playSound("button_click.mp3"); })})}));
@@ -131,53 +131,48 @@ void Eat_FoodScreen::touchOmelette() {
             wobble.push_back(i % 2 == 0 ? eng::ScaleTo::create(kWobble, kSpread, kSquashed)
                                         : eng::ScaleTo::create(kWobble, kSquashed, kSpread));
         wobble.push_back(kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted));
-        panFood->runAction(kit::sequence(wobble));
+        stove.food->runAction(kit::sequence(wobble));
         return;
     }
-    if (step == kOmeletteSpatula && cookTool->getTag() == kToolWaiting &&
-        cookTool->getBoundingBox().containsPoint(touchPoint)) {
-        cookTool->setLocalZOrder(5);
+    if (step == Step::OmeletteSpatula &&
+        omelette.spatula->getBoundingBox().containsPoint(touchPoint)) {
+        step = Step::OmeletteLifting;
+        omelette.spatula->setLocalZOrder(5);
         hideTheHand();
         awaitGesture(kit::Gesture::none());
-        cookTool->setTag(kToolTapped);
         playSound(kPickSound);
-        cookTool->runAction(
+        omelette.spatula->runAction(
             kit::sequence({kit::moveTo(0.5, centred(kOverPan)), toolTipDown(), toolTipUp(),
                            kit::moveTo(0.5, centred(kOverPlate)), toolTipDown(), toolTipUp(),
                            kit::moveTo(0.5, centred(kToolGoneTo)), kit::hide(),
                            kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted)}));
-        toolFood->runAction(
+        omelette.onSpatula->runAction(
             kit::sequence({kit::wait(0.66), kit::show(), kit::wait(0.75), kit::hide()}));
-        panFood->runAction(kit::sequence({kit::wait(0.66), kit::hide()}));
-        plateFood->setPosition(kOmeletteOnPlate);
-        plateFood->setTexture(kOmelette);
-        plateFood->setScale(kOmeletteOnPlateScale);
-        plateFood->runAction(kit::sequence({kit::wait(1.62), kit::show()}));
+        stove.food->runAction(kit::sequence({kit::wait(0.66), kit::hide()}));
+        omelette.onPlate->runAction(kit::sequence({kit::wait(1.62), kit::show()}));
     }
 }
 
 void Eat_FoodScreen::Call_OmlateCompleted() {
-    switch (smallPlate->getTag()) {
-        case kEggInPan:
-            smallPlate->setTag(kSpatulaBrought);
+    switch (step) {
+        case Step::OmeletteFrying:
             setTouchEnabled(true);
-            step = kOmeletteSpatula;
-            cookTool->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, centred(kToolAt)),
-                                               kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
+            omelette.spatula->runAction(
+                kit::sequence({kit::show(), kit::moveTo(0.65, centred(kToolAt)),
+                               kit::call([this] { waitFor(Step::OmeletteSpatula); })}));
             return;
-        case kSpatulaBrought:
+        case Step::OmeletteLifting:
             hideTheHand();
-            smallPlate->setTag(kOmeletteServed);
             setTouchEnabled(true);
-            step = kOmeletteLeaving;
-            stove->runAction(kit::moveTo(0.65, centred(kStoveGoneTo)));
-            smallPlate->runAction(kit::sequence(
+            step = Step::OmeletteLeaving;
+            stove.body->runAction(kit::moveTo(0.65, centred(kStoveGoneTo)));
+            omelette.plate->runAction(kit::sequence(
                 {kit::wait(0.4),
                  kit::together({kit::scaleTo(0.65, factorMin * kPlateServedScale),
                                 kit::moveTo(0.65, centred(kPlateServedAt))}),
                  kit::wait(0.5), kit::call(this, &Eat_FoodScreen::Call_OmlateCompleted)}));
             return;
-        case kOmeletteServed:
+        case Step::OmeletteLeaving:
             hideTheHand();
             handOff(story::next(StoryStep::AfterOmelette));
             return;

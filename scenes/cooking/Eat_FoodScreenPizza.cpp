@@ -66,52 +66,58 @@ constexpr Vec2 kFirstCutEnd{562, -91};
 constexpr Vec2 kSecondCutStart{90, 120};
 constexpr Vec2 kSecondCutEnd{100, -90};
 constexpr Vec2 kKnifeRests{80, 120};
+constexpr int kKnifeOverTheSlices = 15;
+// The blade's middle from the knife's centre (knife pixels), where the hand
+// points; it swings this far (design pixels) along the knife's way to the cut.
+constexpr Vec2 kBladeOnKnife{58, 7};
+constexpr float kKnifeSwing = 75;
+constexpr double kKnifeSwingTime = 0.35;
 constexpr double kPizzaToBaby = 1.5;
 }  // namespace
 
 void Eat_FoodScreen::Call_Pizza() {
-    step = kPizza;
-    pizzaPanel = addPanel(kPanelWaits, kPanelScale, pizzaTiles);
-    pizzaStand = addSprite(this, "PizzaMakerScreen_Pizza_stand.png", centred(kStandAt),
-                           factorMin * kStandScale);
-    pizzaBase = addSprite(pizzaStand, "Pizza_Plane_Rotalo.png", kBaseOnStand);
+    step = Step::PizzaPanelComing;
+    TilePanel& panel = pizza.panel;
+    addPanel(panel, kPanelWaits, kPanelScale);
+    pizza.stand = addSprite(this, "PizzaMakerScreen_Pizza_stand.png", centred(kStandAt),
+                            factorMin * kStandScale);
+    pizza.base = addSprite(pizza.stand, "Pizza_Plane_Rotalo.png", kBaseOnStand);
     for (std::size_t i = 0; i < kTiles; ++i) {
-        eng::Sprite* bowl = addSprite(pizzaTiles[i], kToppings[i].bowl, kBowlOnTile);
+        eng::Sprite* bowl = addSprite(panel.tiles[i], kToppings[i].bowl, kBowlOnTile);
         bowl->runAction(
             kit::sequence({kit::wait(kToppings[i].pulseAfter), kit::pulse(0.15, 0.9f, 1)}));
     }
     for (std::size_t i = 0; i < kTiles; ++i) {
-        pizzaToppings[i] = addSprite(pizzaBase, kToppings[i].onPizza, kToppingsMade);
-        pizzaToppings[i]->setVisible(false);
+        pizza.toppings[i] = addSprite(pizza.base, kToppings[i].onPizza, kToppingsMade);
+        pizza.toppings[i]->setVisible(false);
     }
     for (const std::size_t number : kSliceOrder) {
         const Slice& slice = kSlices[number - 1];
         // assets: "PizzaMakerScreen_Pizza_parts_%d.png" %d=1..6
         const std::string file = "PizzaMakerScreen_Pizza_parts_" + std::to_string(number) + ".png";
-        pizzaSlices[number - 1] = addSprite(pizzaBase, file, slice.at, 1, slice.z);
-        pizzaSlices[number - 1]->setVisible(false);
+        pizza.slices[number - 1] = addSprite(pizza.base, file, slice.at, 1, slice.z);
+        pizza.slices[number - 1]->setVisible(false);
     }
-    pizzaKnife = addSprite(pizzaBase, kKnife, kKnifeWaits, 1, 15);
-    pizzaKnife->setTag(kKnifeWaiting);
+    pizza.knife = addSprite(pizza.base, kKnife, kKnifeWaits, 1, kKnifeOverTheSlices);
 
-    slidePanelIn(pizzaPanel, kPanelAt);
+    slidePanelIn(panel, kPanelAt, Step::PizzaToppings);
 }
 
 void Eat_FoodScreen::touchPizza() {
-    if (const int tile = tappedTile(pizzaPanel, pizzaTiles); tile >= 0) {
-        const auto i = static_cast<std::size_t>(tile);
-        pickTile(pizzaTiles[i]);
-        dropOnto(pizzaToppings[i], kToppingLands, [this] { Call_PizzaCompleted(); });
+    if (step == Step::PizzaToppings) {
+        const auto tile = tappedTile(pizza.panel);
+        if (!tile) return;
+        pickTile(pizza.panel, *tile);
+        dropOnto(pizza.toppings[*tile], kToppingLands, [this] { Call_PizzaCompleted(); });
         return;
     }
-    if (pizzaKnife->getTag() != kKnifeWaiting || !pizzaKnife->isVisible() ||
-        !pizzaKnife->getBoundingBox().containsPoint(pointIn(pizzaBase)))
-        return;
+    if (!pizza.knife->getBoundingBox().containsPoint(pointIn(pizza.base))) return;
+    step = Step::PizzaCutting;
     playSound(kKnifeSound);
     hideTheHand();
     awaitGesture(kit::Gesture::none());
-    pizzaKnife->setTag(kKnifeFirstCut);
-    pizzaKnife->runAction(
+    pizza.knifeStage = KnifeStage::FirstCut;
+    pizza.knife->runAction(
         kit::sequence({kit::moveTo(0.5, kFirstCutStart), eng::RotateBy::create(0.15, -15),
                        kit::call(this, &Eat_FoodScreen::Call_PizzaKnif)}));
 }
@@ -119,65 +125,72 @@ void Eat_FoodScreen::touchPizza() {
 void Eat_FoodScreen::Call_PizzaCompleted() {
     setTouchEnabled(true);
     bool allOn = true;
-    for (const eng::Sprite* topping : pizzaToppings) allOn = allOn && topping->isVisible();
+    for (const eng::Sprite* topping : pizza.toppings) allOn = allOn && topping->isVisible();
     // The knife comes once, with the fourth topping.
-    if (!allOn || !pizzaPanel->isVisible()) {
-        awaitFreshTile(pizzaTiles);
+    if (!allOn || step != Step::PizzaToppings) {
+        awaitFreshTile(pizza.panel);
         return;
     }
-    step = kPizza;
+    step = Step::PizzaKnifeComing;
     awaitGesture(kit::Gesture::none());
-    pizzaPanel->setVisible(false);
-    pizzaKnife->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, kKnifeReady),
-                                         kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
+    pizza.panel.panel->setVisible(false);
+    pizza.knife->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, kKnifeReady),
+                                          kit::call([this] { waitFor(Step::PizzaKnife); })}));
+}
+
+void Eat_FoodScreen::pointAtKnife() {
+    // The knife goes over the toppings for its cut.
+    pizza.knife->setLocalZOrder(2);
+    for (eng::Sprite* topping : pizza.toppings) topping->setLocalZOrder(1);
+    const Vec2 cut = kFirstCutStart - kKnifeReady;
+    pointFingerAt(pizza.knife, pizza.base, kKnifeReady + kBladeOnKnife,
+                  cut * (kKnifeSwing * factorMin / cut.length()), kKnifeSwingTime);
 }
 
 void Eat_FoodScreen::Call_PizzaKnif() {
-    eng::Sprite* knife = pizzaKnife;
+    eng::Sprite* knife = pizza.knife;
     auto again = [this] { return kit::call(this, &Eat_FoodScreen::Call_PizzaKnif); };
-    switch (knife->getTag()) {
-        case kKnifeFirstCut:
+    switch (pizza.knifeStage) {
+        case KnifeStage::FirstCut:
             knife->setTexture(kKnifeCut);
-            knife->setTag(kKnifeTurn);
+            pizza.knifeStage = KnifeStage::Turn;
             knife->setLocalZOrder(3);
             playSound(kKnifeSound);
             knife->runAction(kit::sequence(
                 {kit::moveTo(0.75, kFirstCutEnd), eng::RotateBy::create(0.15, 15), again()}));
             return;
-        case kKnifeTurn:
+        case KnifeStage::Turn:
             playSound(kKnifeSound);
             knife->setTexture(kKnife);
             knife->setFlippedX(true);
-            knife->setTag(kKnifeSecondCut);
-            knife->setLocalZOrder(15);
+            pizza.knifeStage = KnifeStage::SecondCut;
+            knife->setLocalZOrder(kKnifeOverTheSlices);
             knife->runAction(
                 kit::sequence({kit::moveTo(0.75, kSecondCutStart), kit::wait(0.2), again()}));
             return;
-        case kKnifeSecondCut:
+        case KnifeStage::SecondCut:
             playSound(kKnifeSound);
             knife->setTexture(kKnifeCut);
-            knife->setTag(kKnifeLastMove);
+            pizza.knifeStage = KnifeStage::LastMove;
             knife->setLocalZOrder(5);
             knife->runAction(
                 kit::sequence({eng::RotateBy::create(0.15, 15), kit::showPicture(kKnife),
                                kit::moveTo(0.75, kSecondCutEnd), kit::showPicture(kKnifeCut),
                                eng::RotateBy::create(0.15, -15), again()}));
             return;
-        case kKnifeLastMove:
+        case KnifeStage::LastMove:
             knife->setTexture(kKnife);
-            knife->setTag(kKnifeDone);
-            knife->setLocalZOrder(15);
+            knife->setLocalZOrder(kKnifeOverTheSlices);
             knife->runAction(
                 kit::sequence({kit::moveTo(0.5, kKnifeRests), eng::RotateBy::create(0.1, -15)}));
             break;
-        default:
-            return;
     }
     // The pizza falls into its slices.
-    pizzaBase->setOpacity(0);
-    for (eng::Sprite* slice : pizzaSlices) slice->setVisible(true);
-    for (eng::Sprite* topping : pizzaToppings) topping->setVisible(false);
-    pizzaSlices[kLiftedSlice - 1]->runAction(kit::sequence(
+    step = Step::PizzaSliced;
+    pizza.base->setOpacity(0);
+    for (eng::Sprite* slice : pizza.slices) slice->setVisible(true);
+    for (eng::Sprite* topping : pizza.toppings) topping->setVisible(false);
+    pizza.slices[kLiftedSlice - 1]->runAction(kit::sequence(
         {kit::wait(0.5),
          kit::together({kit::moveTo(0.5, kLiftedTo), eng::RotateBy::create(0.1, -45)})}));
     runAction(kit::after(0.5, [this] { playPraise(); }));

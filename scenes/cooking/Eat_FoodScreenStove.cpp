@@ -17,8 +17,7 @@ constexpr Vec2 kPanFrontInPan{165, 73};
 constexpr int kCountStep = 5;
 constexpr int kCountEnd = 60;
 constexpr double kCountEvery = 0.6;
-// The chopper comes in when the sausage is done.
-constexpr Vec2 kToolAt{465, 655};
+// The tools tip down this far to grip or let go.
 constexpr double kToolTipSeconds = 0.15;
 constexpr float kToolTipDegrees = -25;
 }  // namespace
@@ -32,31 +31,27 @@ eng::Action* Eat_FoodScreen::toolTipUp() {
 }
 
 void Eat_FoodScreen::addStove(const char* panFoodPicture, Vec2 panFoodAt, float panFoodScale) {
-    stove = addSprite(this, "SoupScreen_stove.png", centred(kStoveWaits), factorMin * kStoveScale);
-    tempLabel = eng::Label::create("00", "DS-DIGIB.TTF", 95);
-    if (tempLabel) {
-        tempLabel->setColor(eng::Color3B::white());
-        tempLabel->setPosition(kDisplayOnStove);
-        stove->addChild(tempLabel);
+    stove.body =
+        addSprite(this, "SoupScreen_stove.png", centred(kStoveWaits), factorMin * kStoveScale);
+    stove.display = eng::Label::create("00", "DS-DIGIB.TTF", 95);
+    if (stove.display) {
+        stove.display->setColor(eng::Color3B::white());
+        stove.display->setPosition(kDisplayOnStove);
+        stove.body->addChild(stove.display);
     }
-    pan = addSprite(stove, "SoupScreen_pan_Back_part.png", kPanOnStove);
-    panFood = addSprite(pan, panFoodPicture, panFoodAt, panFoodScale);
-    panFood->setVisible(false);
-    panFront = addSprite(pan, "SoupScreen_Pan_top_part.png", kPanFrontInPan);
+    stove.pan = addSprite(stove.body, "SoupScreen_pan_Back_part.png", kPanOnStove);
+    stove.food = addSprite(stove.pan, panFoodPicture, panFoodAt, panFoodScale);
+    stove.food->setVisible(false);
+    stove.front = addSprite(stove.pan, "SoupScreen_Pan_top_part.png", kPanFrontInPan);
 }
 
 void Eat_FoodScreen::Call_TempChaneg() {
-    if (!tempLabel) return;
-    const int shown = std::stoi(tempLabel->getString()) + kCountStep;
-    tempLabel->setString(std::to_string(shown));
+    if (!stove.display) return;
+    const int shown = std::stoi(stove.display->getString()) + kCountStep;
+    stove.display->setString(std::to_string(shown));
     if (shown < kCountEnd) {
         runAction(kit::after(kCountEvery, [this] { Call_TempChaneg(); }));
         return;
     }
-    // Done: only the sausage waits for this. The omelette moves on by its own
-    // wobble and may be further along by now.
-    if (step != kHotdogSausage) return;
-    step = kHotdogChopper;
-    cookTool->runAction(kit::sequence({kit::show(), kit::moveTo(0.65, centred(kToolAt)),
-                                       kit::call(this, &Eat_FoodScreen::HandMoveCall)}));
+    if (stove.whenCooked) stove.whenCooked();
 }

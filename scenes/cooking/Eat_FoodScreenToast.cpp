@@ -49,41 +49,37 @@ eng::Action* butter(const std::array<Vec2, 6>& strokes, eng::Action* then) {
 }  // namespace
 
 void Eat_FoodScreen::Call_Toaster() {
-    toaster = addSprite(this, kToasterBody, centred(kToasterAt), factorMin);
-    toaster->setTag(kToasterWaiting);
+    toast.toaster = addSprite(this, kToasterBody, centred(kToasterAt), factorMin);
+    eng::Sprite* toaster = toast.toaster;
     addSprite(toaster, "TosterMakerScreen_Toaster_Shadow.png", kToasterLayers);
     addSprite(toaster, kToasterBody, kToasterLayers);
-    toastBack = addSprite(toaster, kSliceInToaster, kBackSlice, kSliceScale);
+    toast.backSlice = addSprite(toaster, kSliceInToaster, kBackSlice, kSliceScale);
     addSprite(toaster, "TosterMakerScreen_Toaster_part_2.png", kToasterLayers);
-    toastFront = addSprite(toaster, kSliceInToaster, kFrontSlice, kSliceScale);
+    toast.frontSlice = addSprite(toaster, kSliceInToaster, kFrontSlice, kSliceScale);
     addSprite(toaster, "TosterMakerScreen_Toaster_part_3.png", kToasterLayers);
     // Centred and scaled like the toaster, so the popping slices land on it
     // on every window shape.
-    toastPlate = addSprite(this, "TosterMakerScreen_plate.png", centred(kPlateAt), factorMin);
-    toastOnPlate1 = addSprite(toastPlate, "TosterMakerScreen_Bread1.png", kFirstOnPlate);
-    toastOnPlate1->setVisible(false);
-    toastOnPlate2 = addSprite(toastPlate, "TosterMakerScreen_Bread2.png", kSecondOnPlate);
-    toastOnPlate2->setVisible(false);
-    butterKnife = addSprite(toastPlate, "TosterMakerScreen_butter_knife.png", kKnifeRests);
+    toast.plate = addSprite(this, "TosterMakerScreen_plate.png", centred(kPlateAt), factorMin);
+    toast.firstOnPlate = addSprite(toast.plate, "TosterMakerScreen_Bread1.png", kFirstOnPlate);
+    toast.firstOnPlate->setVisible(false);
+    toast.secondOnPlate = addSprite(toast.plate, "TosterMakerScreen_Bread2.png", kSecondOnPlate);
+    toast.secondOnPlate->setVisible(false);
+    toast.butterKnife = addSprite(toast.plate, "TosterMakerScreen_butter_knife.png", kKnifeRests);
     addSprite(toaster, "TosterMakerScreen_Toster_btn.png", kButton);
-    toasterLever = addSprite(toaster, "TosterMakerScreen_Toster_btn2.png", kLever);
+    toast.lever = addSprite(toaster, "TosterMakerScreen_Toster_btn2.png", kLever);
 
-    step = kToastWaiting;
-    HandMoveCall();
+    waitFor(Step::ToastWaiting);
 }
 
 void Eat_FoodScreen::touchToast() {
-    if (toaster->getTag() != kToasterWaiting ||
-        !toaster->getBoundingBox().containsPoint(touchPoint))
-        return;
-    step = kToasting;
+    if (!toast.toaster->getBoundingBox().containsPoint(touchPoint)) return;
+    step = Step::Toasting;
     playSound("10 - tools selcet.mp3");
-    toaster->runAction(
+    toast.toaster->runAction(
         kit::forever({kit::scaleTo(0.1, factorMin * kShake), kit::scaleTo(0.1, factorMin)}));
     hideTheHand();
     awaitGesture(kit::Gesture::none());
-    toaster->setTag(kToasterOn);
-    toasterLever->runAction(kit::sequence(
+    toast.lever->runAction(kit::sequence(
         {kit::moveTo(0.2, kLeverDown), kit::call([this] { playSound("ToasterSoung.mp3"); }),
          kit::wait(kToastingTime), kit::call(this, &Eat_FoodScreen::Call_ToasterStop)}));
 }
@@ -92,17 +88,17 @@ void Eat_FoodScreen::Call_ToasterStop() {
     eng::Sprite* popping = nullptr;
     eng::Sprite* onPlate = nullptr;
     eng::Action* knifePath = nullptr;
-    switch (toaster->getTag()) {
-        case kToasterOn:
-            toaster->setTag(kFirstSliceOut);
-            popping = toastFront;
-            onPlate = toastOnPlate1;
+    switch (step) {
+        case Step::Toasting:
+            step = Step::ToastFirstSlice;
+            popping = toast.frontSlice;
+            onPlate = toast.firstOnPlate;
             knifePath = butter(kFirstStrokes, kit::call(this, &Eat_FoodScreen::Call_ToasterStop));
             break;
-        case kFirstSliceOut:
-            toaster->setTag(kSecondSliceOut);
-            popping = toastBack;
-            onPlate = toastOnPlate2;
+        case Step::ToastFirstSlice:
+            step = Step::ToastSecondSlice;
+            popping = toast.backSlice;
+            onPlate = toast.secondOnPlate;
             knifePath = butter(kSecondStrokes, nullptr);
             runAction(kit::after(kToastToBaby, [this] { CallNext_Task(); }));
             break;
@@ -110,11 +106,11 @@ void Eat_FoodScreen::Call_ToasterStop() {
             return;
     }
     // The shaking ends with the first slice.
-    toaster->stopAllActions();
-    toaster->setScale(factorMin);
+    toast.toaster->stopAllActions();
+    toast.toaster->setScale(factorMin);
     popping->setLocalZOrder(5);
     popping->runAction(kit::sequence(
         {kit::wait(0.15), eng::JumpTo::create(0.8, kSliceLands, kPopHeight, 1), kit::hide()}));
     onPlate->runAction(kit::sequence({kit::wait(0.95), kit::show()}));
-    butterKnife->runAction(knifePath);
+    toast.butterKnife->runAction(knifePath);
 }
