@@ -35,6 +35,7 @@
 #include "host/autoplay/Player.h"
 #include "scenes/common/SceneNames.h"
 
+#include "scenes/common/IdleHint.h"
 namespace {
 
 // Every frame advances the game by the same step, in a window too, so that a
@@ -149,6 +150,9 @@ eng::SdlAudioPlayer* installServices(const Options& options, const std::string& 
 }
 
 std::optional<std::string> loadReplay(const std::string& file, InputQueue& input,
+        kit::setHintListener([tracer](kit::Gesture::Kind kind, bool idle) {
+            tracer->hint(kit::gestureName(kind), idle);
+        });
                                       std::optional<uint32_t>& seed) {
     std::ifstream in(file);
     if (!in) return "cannot read the input file " + file;
@@ -238,6 +242,7 @@ using StatsRecorder = KitchenRun::StatsRecorder;
 
 // Input, output files, data folder, services, host and the game's launch;
 // a problem is returned as the message to show.
+        kit::setHintListener(nullptr);
 std::optional<std::string> setUp(Run& run) {
     const Options& options = run.options;
     const std::vector<std::string> folders = assetFolders(options);

@@ -38,3 +38,7 @@ void TraceWriter::sound(std::string_view action, const json& details) {
 void TraceWriter::setting(const std::string& key, int value) {
     write("setting", {{"key", key}, {"value", value}});
 }
+
+void TraceWriter::hint(std::string_view gesture, bool idle) {
+    write("hint", {{"gesture", gesture}, {"idle", idle}});
+}

@@ -16,6 +16,7 @@
 //   {"frame":3,"event":"host","method":"BannerShow_Header"}
 //   {"frame":0,"event":"sound","action":"music-play","file":"PlayAreaBG.mp3","loop":true}
 //   {"frame":0,"event":"setting","key":"LoadFrittime","value":1}
+//   {"frame":372,"event":"hint","gesture":"tap","idle":true}
 // Each line is flushed as it is written, so a run that dies keeps its trace.
 class TraceWriter {
 public:
@@ -33,6 +34,8 @@ public:
     // `details` adds fields such as "file", "loop" or "id" to the sound event.
     void sound(std::string_view action, const nlohmann::ordered_json& details);
     void setting(const std::string& key, int value);
+    // The pointing hand started showing a gesture; `idle` when the idle hint shows it.
+    void hint(std::string_view gesture, bool idle);
 
 private:
     void write(std::string_view event, nlohmann::ordered_json fields);

@@ -62,6 +62,7 @@ void EventDispatcher::clear() {
     activeTouch_.reset();
     claimedBy_.clear();
     swallowed_ = false;
+    presses_ = 0;
 }
 
 std::shared_ptr<const EventDispatcher::PriorityOrder> EventDispatcher::priorityOrder() {
@@ -104,8 +105,14 @@ bool EventDispatcher::canHear(const EventListener& listener) {
 }
 
 bool EventDispatcher::touchBegan(int id, Vec2 viewLocation) {
+    // The finger that is down pressing again means its lift is late or lost
+    // (a fast double tap replayed, or a platform that dropped the up): its
+    // touch ends where it was last seen, so the new press is not lost.
+    if (activeTouch_ && activeTouch_->getId() == id)
+        finishTouch(Phase::Ended, id, activeTouch_->getLocationInView());
     if (activeTouch_) return false;  // another finger is already down
     activeTouch_.emplace(id, viewLocation, Director::instance().getWinSize().height);
+    ++presses_;
     claimedBy_.clear();
     swallowed_ = false;
     Touch touch = *activeTouch_;

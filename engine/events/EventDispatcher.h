@@ -31,7 +31,8 @@ public:
 
     // Platform input; locations in view coordinates. A touch event says
     // whether it was taken: not while another finger is down, and not for a
-    // finger other than the one that is.
+    // finger other than the one that is. A press of the finger that is down
+    // ends its touch first.
     bool touchBegan(int id, Vec2 viewLocation);
     bool touchMoved(int id, Vec2 viewLocation);
     bool touchEnded(int id, Vec2 viewLocation);
@@ -40,6 +41,9 @@ public:
     void keyReleased(int keyCode);
 
     bool isTouchActive() const { return activeTouch_.has_value(); }
+    // Presses taken so far: a tap that begins and ends between two looks
+    // still shows as a change.
+    std::uint64_t pressCount() const { return presses_; }
     void clear();
 
 private:
@@ -67,6 +71,7 @@ private:
     std::optional<Touch> activeTouch_;
     std::vector<RefPtr<TouchListener>> claimedBy_;
     bool swallowed_ = false;
+    std::uint64_t presses_ = 0;
 };
 
 }  // namespace eng

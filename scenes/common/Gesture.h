@@ -43,4 +43,35 @@ struct Gesture {
     static Gesture aim() { return {Kind::Aim, nullptr, nullptr, std::nullopt}; }
 };
 
+// The gesture's name as traces write it: "none", "tap", "drag", "rub", "circle" or "aim".
+constexpr const char* gestureName(Gesture::Kind kind) {
+    switch (kind) {
+        case Gesture::Kind::None:
+            return "none";
+        case Gesture::Kind::Tap:
+            return "tap";
+        case Gesture::Kind::Drag:
+            return "drag";
+        case Gesture::Kind::Rub:
+            return "rub";
+        case Gesture::Kind::Circle:
+            return "circle";
+        case Gesture::Kind::Aim:
+            return "aim";
+    }
+    return "none";
+}
+
+// How the pointing hand moves for a gesture, in its parent's coordinates:
+// Bob goes from `from` to `to` and back; Glide goes from `from` to `to`,
+// vanishes and starts again; Round circles `to` through `from`, one round
+// in `seconds`.
+struct HandMove {
+    enum class Style { Bob, Glide, Round };
+    eng::Vec2 from;
+    eng::Vec2 to;
+    double seconds = 0.4;
+    Style style = Style::Bob;
+};
+
 }  // namespace kit

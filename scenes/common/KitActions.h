@@ -19,6 +19,7 @@ namespace kit {
 enum ActionKey : int {
     kHandMoveKey = 0x4841,  // the pointing hand's bob or glide
     kLoopKey,               // a scene's own endless effect on a node
+    kIdleHintKey,           // the pointing hand shown again by the idle hint
 };
 
 inline eng::DelayTime* wait(double seconds) {

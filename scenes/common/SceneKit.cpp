@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <numbers>
 
 #include "app/InterfaceJNI.h"
 #include "app/SceneManager.h"
@@ -24,6 +26,9 @@ constexpr float kDesignHeight = 1136;
 // centred() shifts the canvas right by half the design width for each unit
 // the window stretches wider than it scales.
 constexpr float kCentringOffset = kDesignWidth / 2;
+constexpr const char* kIdleHintSchedule = "idle hint";
+// A round of the hand's circle, as moves between this many points.
+constexpr int kRoundSteps = 12;
 
 // The praise voices in the order the rotation plays them.
 constexpr std::array<const char*, 24> kPraiseVoices = {"awesome.mp3",
@@ -75,6 +80,7 @@ bool SceneKit::init() {
 }
 
 void SceneKit::finishKit() {
+    schedule([this](float dt) { idleHint_.update(dt); }, kIdleHintSchedule);
     if (!style.onBackKey) style.onBackKey = [] { SceneManager::OnGoBack(); };
     auto* keys = eng::KeyListener::create();
     keys->onKeyReleased = [this](int keyCode) {
@@ -203,13 +209,19 @@ void SceneKit::goBack() {
 // --- the story's next gesture --------------------------------------------------
 
 void SceneKit::awaitGesture(const Gesture& gesture) {
-    gesture_ = gesture;
-    ++gestureSerial_;
+    publish(gesture, nullptr, {});
 }
 
 void SceneKit::awaitGesture(const Gesture& gesture, eng::Node* hand, const HandMove& move) {
-    awaitGesture(gesture);
+    publish(gesture, hand, move);
     moveHand(hand, move);
+    if (hand && gesture.kind != Gesture::Kind::None) reportHint(gesture.kind, false);
+}
+
+void SceneKit::publish(const Gesture& gesture, eng::Node* hand, const HandMove& move) {
+    gesture_ = gesture;
+    ++gestureSerial_;
+    idleHint_.published(hand, move);
 }
 
 void SceneKit::handOff(const std::function<void()>& next) {
@@ -221,21 +233,41 @@ void SceneKit::handOff(const std::function<void()>& next) {
 
 void SceneKit::moveHand(eng::Node* hand, const HandMove& move) {
     if (!hand) return;
-    hand->stopActionByTag(kit::kHandMoveKey);
+    hand->stopActionByTag(kHandMoveKey);
+    hand->stopActionByTag(kIdleHintKey);
     hand->setPosition(move.from);
-    eng::Action* cycle =
-        move.style == HandMove::Style::Bob
-            ? kit::forever({kit::show(), kit::moveTo(move.seconds, move.to),
-                            kit::moveTo(move.seconds, move.from)})
-            : kit::forever({kit::show(), kit::moveTo(move.seconds, move.to), kit::hide(),
-                            kit::call([hand, from = move.from] { hand->setPosition(from); })});
-    hand->runAction(kit::keyed(kit::kHandMoveKey, cycle));
+    hand->runAction(keyed(kHandMoveKey, handCycle(hand, move)));
 }
 
 void SceneKit::hideHand(eng::Node* hand) {
     if (!hand) return;
-    hand->stopActionByTag(kit::kHandMoveKey);
+    hand->stopActionByTag(kHandMoveKey);
+    hand->stopActionByTag(kIdleHintKey);
     hand->setVisible(false);
+}
+
+eng::Action* SceneKit::handCycle(eng::Node* hand, const HandMove& move) {
+    switch (move.style) {
+        case HandMove::Style::Bob:
+            return forever(
+                {show(), moveTo(move.seconds, move.to), moveTo(move.seconds, move.from)});
+        case HandMove::Style::Glide:
+            return forever({show(), moveTo(move.seconds, move.to), hide(),
+                            call([hand, from = move.from] { hand->setPosition(from); })});
+        case HandMove::Style::Round: {
+            const Vec2 radius = move.from - move.to;
+            std::vector<eng::Action*> round{show()};
+            for (int i = 1; i <= kRoundSteps; ++i) {
+                const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(i) /
+                                    static_cast<float>(kRoundSteps);
+                const Vec2 turned{radius.x * std::cos(angle) - radius.y * std::sin(angle),
+                                  radius.x * std::sin(angle) + radius.y * std::cos(angle)};
+                round.push_back(moveTo(move.seconds / kRoundSteps, move.to + turned));
+            }
+            return eng::RepeatForever::create(sequence(round));
+        }
+    }
+    return nullptr;
 }
 
 // --- building blocks -----------------------------------------------------------

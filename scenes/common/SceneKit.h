@@ -31,6 +31,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "scenes/common/Gesture.h"
+#include "scenes/common/IdleHint.h"
 
 namespace eng {
 class ParticleSystem;
@@ -46,17 +47,6 @@ struct BurstStyle {
     int zOrder = 50;
     bool scaleByFactorMin = true;
     double lifetime = 3.0;
-};
-
-// How the pointing hand moves for a gesture, in its parent's coordinates:
-// Bob goes from `from` to `to` and back; Glide goes from `from` to `to`,
-// vanishes and starts again.
-struct HandMove {
-    enum class Style { Bob, Glide };
-    eng::Vec2 from;
-    eng::Vec2 to;
-    double seconds = 0.4;
-    Style style = Style::Bob;
 };
 
 // What every scene layer shares: design-canvas scaling, sounds and sound
@@ -129,21 +119,25 @@ public:
     // --- the story's next gesture ------------------------------------------------
     // Publishes what the story waits for; with a hand, also shows the hand
     // moving as given (any earlier hand move on it stops, its other actions
-    // go on).
+    // go on). After IdleHint::kIdleSeconds without a touch the kit shows the
+    // gesture again, with that hand or with one of its own.
     void awaitGesture(const Gesture& gesture);
     void awaitGesture(const Gesture& gesture, eng::Node* hand, const HandMove& move);
     const Gesture& awaitedGesture() const { return gesture_; }
     // Counts publications, so a player can tell a new gesture from a repeated one.
     std::uint64_t gestureSerial() const { return gestureSerial_; }
+    const IdleHint& idleHint() const { return idleHint_; }
 
     // Runs the hand-off to the next scene once; later calls do nothing.
     void handOff(const std::function<void()>& next);
     bool hasHandedOff() const { return handedOff_; }
 
     // The pointing hand: shown and moving as given, or stopped and hidden.
-    // Only the hand's own move is keyed, so a pulse on the same node goes on.
+    // Only the hand's own moves are keyed, so a pulse on the same node goes on.
     static void moveHand(eng::Node* hand, const HandMove& move);
     static void hideHand(eng::Node* hand);
+    // The endless part of a hand move, to run on `hand`.
+    static eng::Action* handCycle(eng::Node* hand, const HandMove& move);
 
     // A picture added to `parent` at a point already in parent coordinates;
     // null (and nothing added) when the picture cannot be made.
@@ -189,11 +183,13 @@ protected:
 
 private:
     void finishKit();
+    void publish(const Gesture& gesture, eng::Node* hand, const HandMove& move);
 
     Gesture gesture_;
     std::uint64_t gestureSerial_ = 0;
     bool handedOff_ = false;
     std::vector<unsigned> loops_;
+    IdleHint idleHint_{*this};
 };
 
 }  // namespace kit

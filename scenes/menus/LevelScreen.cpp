@@ -23,8 +23,6 @@ using eng::Action;
 
 namespace {
 constexpr const char* kFirstVisitKey = "Load_Doodle_SC";
-constexpr int kGlidePending = 1;
-constexpr int kGlideDone = 2;
 constexpr double kGlideSeconds = 3.0;
 
 // The list's view and its inner container, in list units, at the design shape.
@@ -135,7 +133,6 @@ void LevelScreen::addLevelList() {
     // scale shrinks, so the list still reaches up to the header.
     const eng::Vec2 unstretch = kit::undoStretch(factorX, factorY, factorMin);
     levelList->setScale(unstretch.x, unstretch.y);
-    levelList->setTag(kGlidePending);
     const float viewHeight = kListView.height / unstretch.y;
     const float contentHeight = std::max(kListContent.height, viewHeight);
     levelList->setContentSize({kListView.width, viewHeight});
@@ -169,7 +166,7 @@ void LevelScreen::addLevelList() {
 void LevelScreen::showFirstVisitOrRestore() {
     eng::SettingsStore& settings = eng::Director::instance().settings();
     if (settings.getInteger(kFirstVisitKey) != 0) {
-        levelList->setTag(kGlideDone);
+        firstGlide = FirstGlide::Done;
         CallScrolling();
         // Never further than the list can scroll, where the view is tall.
         if (Scroll_Index_Level == 1)
@@ -189,8 +186,8 @@ void LevelScreen::showFirstVisitOrRestore() {
 // --- step driver ------------------------------------------------------------------------
 
 void LevelScreen::CallScrolling() {
-    if (levelList->getTag() == kGlidePending) {
-        levelList->setTag(kGlideDone);
+    if (firstGlide == FirstGlide::Pending) {
+        firstGlide = FirstGlide::Done;
         levelList->scrollToTop(static_cast<float>(kGlideSeconds), true);
         levelList->runAction(
             eng::Sequence::create({eng::DelayTime::create(kGlideSeconds),

@@ -22,6 +22,9 @@ class Touch;
 class LevelScreen : public kit::SceneKit {
 public:
     static constexpr int kEntries = 12;
+    // The first visit's glide from the list's bottom to its top: still to
+    // come, or started (or not wanted on a later visit).
+    enum class FirstGlide { Pending, Done };
 
     static LevelScreen* create();
     static eng::Scene* createScene();
@@ -36,14 +39,14 @@ public:
     // Touch callback of every list button; only a touch that ends on the
     // button opens its entry.
     void onScrollViewAction_Main(eng::Ref* sender, eng::Button::TouchEventType eventType);
-    // The first-visit glide (while the list's tag is 1), else the buttons'
-    // idle pulses.
+    // The first-visit glide while it is pending, else the buttons' idle pulses.
     void CallScrolling();
+
+    FirstGlide firstGlide = FirstGlide::Pending;
 
     eng::Menu* backMenu = nullptr;
     // An invisible copy of the background, stretched like it, that carries the list.
     eng::Sprite* listFrame = nullptr;
-    // Tag 1: the glide has not started yet; 2: started or not wanted.
     eng::ScrollView* levelList = nullptr;
     // Index i opens list entry i + 1.
     std::array<eng::Button*, kEntries> levelButtons{};

@@ -13,7 +13,6 @@
 #include "engine/services/AudioPlayer.h"
 #include "engine/services/SettingsStore.h"
 #include "scenes/common/KitActions.h"
-#include "scenes/common/SpriteFlags.h"
 #include "scenes/common/Unstretch.h"
 #include "scenes/menus/LevelScreen.h"
 
@@ -333,10 +332,10 @@ void MainMenu::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
 }
 
 void MainMenu::TouchOnSprite() {
-    if (!playButton->getBoundingBox().containsPoint(touchPoint) || !kit::isReady(playButton))
+    if (step != Step::WaitingForPlay || !playButton->getBoundingBox().containsPoint(touchPoint))
         return;
     playSound("next.mp3");
-    kit::markUsed(playButton);
+    step = Step::GoingToTheList;
     awaitGesture(kit::Gesture::none());
     burst(playButton->getPosition(), "Balloon1_Tapping.plist");
     playButton->runAction(sequence({wait(1.5), eng::CallFunc::create(this, &MainMenu::Call_Baby)}));
@@ -384,7 +383,7 @@ void MainMenu::closePopup() {
         sequence({eng::ScaleTo::create(0.25, 0.9f), eng::ScaleTo::create(0.25, 1)}));
     settingsPopup->runAction(sequence({wait(0.4), eng::Hide::create()}));
     dimLayer->runAction(sequence({wait(0.4), eng::Hide::create()}));
-    if (kit::isReady(playButton)) awaitGesture(kit::Gesture::tap(playButton));
+    if (step == Step::WaitingForPlay) awaitGesture(kit::Gesture::tap(playButton));
 }
 
 void MainMenu::openPopup() {

@@ -15,6 +15,9 @@ class Touch;
 // popup with the music and sound switches. The back key ends the game.
 class MainMenu : public kit::SceneKit {
 public:
+    // Play is taken once: then the menu is on its way to the level list.
+    enum class Step { WaitingForPlay, GoingToTheList };
+
     static MainMenu* create();
     static eng::Scene* createScene();
     // Starts decoding the menu's largest picture (its full-window
@@ -32,8 +35,8 @@ public:
     // Replaces this scene with the level list.
     void Call_Baby();
 
+    Step step = Step::WaitingForPlay;
     eng::Sprite* titleSprite = nullptr;
-    // Opacity 255 = ready, 254 = already tapped (the play latch).
     eng::Sprite* playButton = nullptr;
     eng::Sprite* likeButton = nullptr;
     eng::Sprite* settingsButton = nullptr;

@@ -229,6 +229,34 @@ TEST_F(EventsTest, WhileOneFingerIsDownOtherFingersAreNotDelivered) {
                      "layer ended", "widget began", "layer began", "widget ended", "layer ended"}));
 }
 
+// A fast double tap whose second press arrives before the first one's lift
+// (a replay, or a platform that lost the lift): the finger is still down, so
+// its first touch ends where it was last seen and the second press counts.
+TEST_F(EventsTest, APressOfTheFingerThatIsDownEndsItsTouchAndStartsANewOne) {
+    listenTouch(child(scene_, 1), "widget", true, false);
+    auto* layer = TouchesListener::create();
+    const auto log = [this](const char* phase) {
+        return [this, phase](const std::vector<Touch*>& touches) {
+            const Vec2 at = touches.front()->getLocationInView();
+            heard_.push_back(std::string("layer ") + phase + " " +
+                             std::to_string(static_cast<int>(at.x)));
+        };
+    };
+    layer->onTouchesBegan = log("began");
+    layer->onTouchesMoved = log("moved");
+    layer->onTouchesEnded = log("ended");
+    dispatcher().addListener(layer, scene_);
+
+    EXPECT_TRUE(dispatcher().touchBegan(1, {10, 10}));
+    EXPECT_TRUE(dispatcher().touchMoved(1, {20, 10}));
+    EXPECT_TRUE(dispatcher().touchBegan(1, {50, 50}));
+    EXPECT_TRUE(dispatcher().touchEnded(1, {50, 50}));
+    EXPECT_FALSE(dispatcher().isTouchActive());
+    EXPECT_EQ(heard_, (Heard{"widget began", "layer began 10", "widget moved", "layer moved 20",
+                             "widget ended", "layer ended 20", "widget began", "layer began 50",
+                             "widget ended", "layer ended 50"}));
+}
+
 TEST_F(EventsTest, ClaimingAndSwallowingDecideWhoHearsTheRestOfTheTouch) {
     struct Case {
         const char* name;

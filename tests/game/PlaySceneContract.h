@@ -17,7 +17,9 @@
 //   - its published gesture is always on screen and hittable while the
 //     gesture player plays it, and (when it has one) the player reaches its
 //     hand-off;
-//   - random taps and drags for a few seconds never crash it.
+//   - random taps and drags for a few seconds never crash it;
+//   - a play scene: taps on all it shows while it animates and asks nothing
+//     (published gesture None) change no step and skip nothing.
 namespace contract {
 
 // What the back key and back button do in the scene.

@@ -163,7 +163,7 @@ TEST_F(MainMenuTest, PopupTakesOnlyItsItemsAndOkClosesIt) {
     game.tap(HeadlessApp::viewOf(menu->likeButton));
     game.stepSeconds(2);
     EXPECT_TRUE(menu->settingsPopup->isVisible());
-    EXPECT_EQ(menu->playButton->getOpacity(), 255);
+    EXPECT_EQ(menu->step, MainMenu::Step::WaitingForPlay);
     EXPECT_TRUE(game.audio().effectsPlayed().empty());
     EXPECT_EQ(countOf(game.hostCalls(), "RateGame"), 0);
     EXPECT_TRUE(game.settings().getBool("BG_Sound"));
@@ -181,7 +181,7 @@ TEST_F(MainMenuTest, PopupTakesOnlyItsItemsAndOkClosesIt) {
 TEST_F(MainMenuTest, PlayIsTakenOnceAndTheListComesAfterOneAndAHalfSeconds) {
     show(true, true);
     game.tap(HeadlessApp::viewOf(menu->playButton));
-    EXPECT_EQ(menu->playButton->getOpacity(), 254);
+    EXPECT_EQ(menu->step, MainMenu::Step::GoingToTheList);
     EXPECT_NE(menu->lastParticle, nullptr) << "no balloon burst";
     game.stepSeconds(0.5);
     game.tap(HeadlessApp::viewOf(menu->playButton));
@@ -254,7 +254,7 @@ TEST_F(LevelScreenTest, FirstVisitGlidesFromBottomToTopOnceThenPulses) {
 
 TEST_F(LevelScreenTest, LaterVisitsSkipTheGlideAndPulseAtOnce) {
     show(true);
-    EXPECT_EQ(list->levelList->getTag(), 2);
+    EXPECT_EQ(list->firstGlide, LevelScreen::FirstGlide::Done);
     EXPECT_TRUE(list->touchListener->isEnabled());
     EXPECT_FLOAT_EQ(innerY(), kTopY);
     game.stepSeconds(0.2);

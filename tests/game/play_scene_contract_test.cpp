@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -118,6 +119,70 @@ bool withinReach(const kit::Gesture& gesture) {
             return reachable(gesture.target.get());
     }
     return false;
+}
+
+// What a play of the scene showed: each publication of a gesture ("frame
+// kind", frames counted from the scene's opening) and the frame of its
+// hand-off (0: none).
+struct PlayedStory {
+    std::vector<std::string> gestures;
+    int handOffFrame = 0;
+};
+
+// How often, while nothing is asked of the child, every visible node is tapped.
+constexpr int kTapEveryFrames = 10;
+// The finger that taps, other than the player's.
+constexpr int kTappingFinger = 2;
+
+// A tap on the visible centre of every node a child can see but the back
+// button, which leaves the scene rather than playing it.
+void tapEveryVisibleNode(ContractGame& run) {
+    eng::EventDispatcher& events = run.game.director().eventDispatcher();
+    std::vector<eng::Vec2> points;
+    const std::function<void(eng::Node*)> visit = [&](eng::Node* node) {
+        if (!node->isVisible() || node == run.kit->backButton) return;
+        eng::Vec2 view;
+        if (node != run.scene.get() && autoplay::visibleCentre(*node, view)) points.push_back(view);
+        for (eng::Node* child : node->getChildren()) visit(child);
+    };
+    visit(run.scene.get());
+    for (const eng::Vec2& point : points) {
+        events.touchBegan(kTappingFinger, point);
+        events.touchEnded(kTappingFinger, point);
+    }
+}
+
+// Plays the scene by the gesture player; with `tapWhileItAnimates`, also taps
+// every visible node again and again while the published gesture is None.
+PlayedStory playStory(const Case& c, bool tapWhileItAnimates) {
+    ContractGame run(c);
+    PlayedStory story;
+    if (!run.kit) return story;
+    std::uint64_t serial = 0;
+    int frame = 0;
+    const auto notePublication = [&] {
+        if (run.kit->gestureSerial() == serial) return;
+        serial = run.kit->gestureSerial();
+        story.gestures.push_back(std::to_string(frame) + " " +
+                                 kit::gestureName(run.kit->awaitedGesture().kind));
+    };
+    notePublication();
+    const double seconds = c.scene.handOffWithin > 0 ? c.scene.handOffWithin : 20.0;
+    run.play(seconds, [&] {
+        ++frame;
+        if (!run.stillOnTop()) {
+            story.handOffFrame = frame;
+            return false;
+        }
+        notePublication();
+        const kit::Gesture::Kind kind = run.kit->awaitedGesture().kind;
+        const bool animating = kind == kit::Gesture::Kind::None && !run.kit->hasHandedOff();
+        if (tapWhileItAnimates && animating && frame % kTapEveryFrames == 0 &&
+            !run.game.director().eventDispatcher().isTouchActive())
+            tapEveryVisibleNode(run);
+        return true;
+    });
+    return story;
 }
 
 }  // namespace
@@ -277,6 +342,20 @@ TEST_P(PlaySceneContract, RandomTapsAndDragsNeverBreakItNorLeaveADeadEnd) {
     run.play(handOffWithin, [&] { return run.stillOnTop(); });
     EXPECT_FALSE(run.stillOnTop()) << "the story cannot go on after random input\n"
                                    << run.playerLog.str();
+}
+
+// While the scene animates and asks nothing of the child, taps anywhere on
+// what it shows neither move the story on nor hold it back: the player's play
+// publishes the same gestures at the same frames and hands off at the same frame.
+TEST_P(PlaySceneContract, TapsWhileItAnimatesChangeNoStepAndSkipNothing) {
+    // The menus' buttons stay live while they animate: the like button right
+    // after play rates the game, the list's buttons open their games during
+    // its first glide.
+    if (GetParam().scene.back != contract::Back::AsksHost) GTEST_SKIP() << "a menu";
+    const contract::PlayedStory plain = contract::playStory(GetParam(), false);
+    const contract::PlayedStory tapped = contract::playStory(GetParam(), true);
+    EXPECT_EQ(tapped.gestures, plain.gestures);
+    EXPECT_EQ(tapped.handOffFrame, plain.handOffFrame);
 }
 
 // The two sorting scenes; each later play scene adds its own line beside its tests.

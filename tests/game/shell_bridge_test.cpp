@@ -46,21 +46,22 @@ protected:
     const std::string hostClass = std::string("class ") + AppActivityClassName;
 };
 
+struct Operation {
+    void (*call)();
+    const char* method;
+};
+constexpr Operation kOperations[] = {
+    {&InterfaceJNI::BannerShow_Header, "BannerShow_Header"},
+    {&InterfaceJNI::BannerHide, "BannerHide"},
+    {&InterfaceJNI::IntertialCall, "IntertialCall"},
+    {&InterfaceJNI::GoBack, "GoBack"},
+    {&InterfaceJNI::RateGame, "RateGame"},
+    {&InterfaceJNI::MoreGame, "MoreGame"},
+    {&InterfaceJNI::ImagePermission, "ImagePermission"},
+};
+
 TEST_F(HostBridge, EachOperationCallsItsStaticMethodOnTheHostClass) {
-    struct Operation {
-        void (*call)();
-        const char* method;
-    };
-    const Operation operations[] = {
-        {&InterfaceJNI::BannerShow_Header, "BannerShow_Header"},
-        {&InterfaceJNI::BannerHide, "BannerHide"},
-        {&InterfaceJNI::IntertialCall, "IntertialCall"},
-        {&InterfaceJNI::GoBack, "GoBack"},
-        {&InterfaceJNI::RateGame, "RateGame"},
-        {&InterfaceJNI::MoreGame, "MoreGame"},
-        {&InterfaceJNI::ImagePermission, "ImagePermission"},
-    };
-    for (const Operation& operation : operations) {
+    for (const Operation& operation : kOperations) {
         vm.steps.clear();
         operation.call();
         EXPECT_EQ(vm.steps, (std::vector<std::string>{
@@ -106,10 +107,14 @@ TEST_F(HostBridge, FailuresMakeTheCallANoOp) {
     }
 }
 
-TEST(HostBridgeWithoutVm, EveryOperationIsANoOp) {
+// The bridge keeps nothing of a machine once it is taken away: no call
+// reaches it through a pointer, thread or class kept from earlier calls.
+TEST_F(HostBridge, OnceTheMachineIsTakenAwayEveryOperationIsANoOp) {
+    for (const Operation& operation : kOperations) operation.call();
     eng::setVirtualMachine(nullptr);
-    InterfaceJNI::BannerShow_Header();  // would crash if the missing VM were used
-    InterfaceJNI::GoBack();
+    vm.steps.clear();
+    for (const Operation& operation : kOperations) operation.call();
+    EXPECT_TRUE(vm.steps.empty());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ public:
     HeadlessApp& operator=(const HeadlessApp&) = delete;
 
     static constexpr double kFrame = 1.0 / 60.0;
+    static constexpr int kPathSteps = 8;
 
     eng::Director& director() { return eng::Director::instance(); }
     // What the frames save in the background is on disk when they are done,
@@ -45,6 +46,15 @@ public:
         press(view);
         stepFrames(1);
         release(view);
+    }
+    // Evenly spaced points from `from` to `to`, both ends included: a
+    // finger's straight stroke for drag().
+    static std::vector<eng::Vec2> path(eng::Vec2 from, eng::Vec2 to, int steps = kPathSteps) {
+        std::vector<eng::Vec2> points;
+        for (int i = 0; i <= steps; ++i)
+            points.push_back(from +
+                             (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        return points;
     }
     // Presses at the first point, moves through the rest one frame apart and
     // lifts at the last.
