@@ -185,6 +185,9 @@ void CollectToolScreen::HandMoveCall() {
         case Step::Dragging:
             pointAtSlot(toolSlot);
             return;
+        case Step::BoxOpening:
+            step = Step::AwaitLongTool;
+            [[fallthrough]];
         case Step::AwaitLongTool:
             // The next long tool, but only while the tray is where its slots are.
             if (toolPlate->getPositionY() == kTrayWorkY * factorY) {
@@ -281,7 +284,7 @@ void CollectToolScreen::TouchOnSprite() {
     if (tapBackButton(touchPoint)) return;
     const bool onBox = toolBox->isVisible() && toolBox->getBoundingBox().containsPoint(touchPoint);
     if (onBox && step == Step::AwaitBoxOpen) {
-        step = Step::AwaitLongTool;
+        step = Step::BoxOpening;
         awaitGesture(kit::Gesture::none());
         stopHands();
         playSound(kBoxSound);
@@ -302,6 +305,8 @@ void CollectToolScreen::TouchOnSprite() {
 
 // A tool in the box whose slot is still open jumps onto the tray under the finger.
 bool CollectToolScreen::pickTool() {
+    // Tools are taken only while the tray waits for them, never while it slides.
+    if (step != Step::AwaitLongTool && step != Step::AwaitLyingTool) return false;
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
         eng::Sprite* tool = boxToolOfSlot(slot);
         if (!tool->isVisible() || toolShadows[slot]->getOpacity() == 0 ||

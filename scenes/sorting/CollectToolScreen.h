@@ -46,6 +46,7 @@ public:
     enum class Step {
         Start,           // the box hint is due
         AwaitBoxOpen,    // the hand points at the closed box
+        BoxOpening,      // the box opens and the tray slides in; no tool is taken yet
         AwaitLongTool,   // the hand points at the next long tool in the box
         AwaitLyingTool,  // the hand points at the rolling pin; without it the tray leaves
         Dragging,        // the copy of `toolSlot` follows the finger

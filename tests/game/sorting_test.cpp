@@ -144,12 +144,13 @@ TEST_P(CollectTools, OpenCollectFiveCloseAndHandOverToTheShadows) {
     EXPECT_EQ(screen->awaitedGesture().target.get(), screen->toolBox);
 
     game.tap(view(screen->toolBox));
-    EXPECT_EQ(screen->step, Step::AwaitLongTool);
+    EXPECT_EQ(screen->step, Step::BoxOpening);
     EXPECT_EQ(screen->toolBox->getFileName(), "Collect_ToolsScreen_open_box.png");
     EXPECT_EQ(game.timesPlayed("BoxOPenClose.mp3"), 1);
     for (const eng::Sprite* tool : screen->boxTools) EXPECT_TRUE(tool->isVisible());
     game.stepSeconds(1.2);
     EXPECT_EQ(screen->toolPlate->getPosition(), screen->stretched({320, 345}));
+    EXPECT_EQ(screen->step, Step::AwaitLongTool);
 
     for (std::size_t slot = 0; slot < CollectToolScreen::kSlots; ++slot) {
         SCOPED_TRACE(slot);
