@@ -35,7 +35,8 @@ public:
 
     bool play(kit::SceneKit& scene, Finger& finger) override {
         auto* game = dynamic_cast<Fruit_TapingGame*>(&scene);
-        if (!game || game->hasHandedOff() || game->step != Fruit_TapingGame::kPlaying) return false;
+        if (!game || game->hasHandedOff() || game->step != Fruit_TapingGame::Step::Playing)
+            return false;
         const std::uint64_t frame = eng::Director::instance().getFrameCount();
         if (startFrame_ == 0) startFrame_ = frame;
         if (frame - startFrame_ > kMaxFrames) return false;

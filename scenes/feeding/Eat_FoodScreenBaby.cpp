@@ -19,6 +19,8 @@ constexpr Vec2 kOutOfSight{65, 1136155};
 constexpr float kHitBoxScale = 0.6f;
 // One chewing at a time: a new one starts over.
 constexpr int kChewKey = 0x4357;
+// A swallowed food is gone after a second; the story looks a little later.
+constexpr double kLookAfterEating = 1.2;
 
 // A part of the baby: a picture with an anchor at a point of its parent.
 eng::Sprite* addPart(eng::Node* parent, const char* file, Vec2 anchor, Vec2 at) {
@@ -46,6 +48,9 @@ eng::Scene* Eat_FoodScreenBaby::createScene() {
 }
 
 bool Eat_FoodScreenBaby::build() {
+    // The dish is the one this visit was made for, whatever a later scene
+    // sets Food_Index to.
+    dish = static_cast<Dish>(Food_Index);
     addFrame();
     addBaby();
     layOutDish();
@@ -111,30 +116,28 @@ void Eat_FoodScreenBaby::addBaby() {
 }
 
 void Eat_FoodScreenBaby::layOutDish() {
-    switch (Food_Index) {
-        case kSoup:
+    switch (dish) {
+        case Dish::Soup:
             layOutSoup();
             return;
-        case kJuice:
+        case Dish::Juice:
             layOutJuice();
             return;
-        case kHotdogAndOmelette:
+        case Dish::HotdogAndOmelette:
             story::arrive(SceneId::Baby);
             Call_HotDogCompleted();
             return;
-        case kPizza:
+        case Dish::Pizza:
             Call_Pizza();
             return;
-        case kToast:
+        case Dish::Toast:
             Call_Toaster();
             return;
-        case kBurger:
+        case Dish::Burger:
             layOutBurger();
             return;
-        default:
-            // No dish: the baby waits and only going back leaves.
-            return;
     }
+    // No dish: the baby waits and only going back leaves.
 }
 
 void Eat_FoodScreenBaby::chew(double frameTime, double delay) {
@@ -155,18 +158,25 @@ void Eat_FoodScreenBaby::celebrateAroundTheTable() {
 
 void Eat_FoodScreenBaby::HandMoveCall() {
     setTouchEnabled(true);
-    switch (Food_Index) {
-        case kSoup:
-            if (step == kSoupStart || step == kSoupSpooning) pointAtSpoon();
-            if (step == kSoupLastSpoon) finishSoup();
+    switch (step) {
+        case Step::SpoonMoving:
+            step = Step::SpoonWaiting;
+            pointAtSpoon();
             return;
-        case kHotdogAndOmelette:
+        case Step::SoupStart:
+        case Step::SpoonWaiting:
+            pointAtSpoon();
+            return;
+        case Step::SoupLastSpoon:
+            finishSoup();
+            return;
+        case Step::PairWaiting:
             pointFromFoodToMouth(hotdogPlate);
             return;
-        case kPizza:
+        case Step::PizzaWaiting:
             pointFromFoodToMouth(pizzaStand);
             return;
-        case kToast:
+        case Step::ToastWaiting:
             pointFromFoodToMouth(toastPlate);
             return;
         default:
@@ -174,46 +184,48 @@ void Eat_FoodScreenBaby::HandMoveCall() {
     }
 }
 
-void Eat_FoodScreenBaby::pointFromFoodToMouth(eng::Sprite* item) {
-    const Vec2 from = item->getPosition() + Vec2{50 * factorMin, -40 * factorMin};
-    const Vec2 to = mouthZone->getPosition() + Vec2{65 * factorMin, -50 * factorMin};
-    awaitGesture(kit::Gesture::drag(item, mouthZone), hand, {from, to, 1.0});
+void Eat_FoodScreenBaby::pointFromFoodToMouth(eng::Sprite* from) {
+    const Vec2 start = from->getPosition() + Vec2{50 * factorMin, -40 * factorMin};
+    const Vec2 end = mouthZone->getPosition() + Vec2{65 * factorMin, -50 * factorMin};
+    awaitGesture(kit::Gesture::drag(from, mouthZone), hand, {start, end, 1.0});
 }
 
-void Eat_FoodScreenBaby::awaitDragToMouth(eng::Node* from) {
-    awaitGesture(kit::Gesture::drag(from, mouthZone));
+void Eat_FoodScreenBaby::awaitDragToMouth(eng::Sprite* from) {
+    if (hand->isVisible())
+        pointFromFoodToMouth(from);
+    else
+        awaitGesture(kit::Gesture::drag(from, mouthZone));
 }
 
 void Eat_FoodScreenBaby::CallNext_Task() {
-    switch (Food_Index) {
-        case kSoup:
+    switch (dish) {
+        case Dish::Soup:
             handOff(story::next(StoryStep::AfterBabySoup));
             return;
-        case kJuice:
+        case Dish::Juice:
             handOff(story::next(StoryStep::AfterBabyJuice));
             return;
-        case kHotdogAndOmelette:
-            if (hotdog->getTag() == kPairFinished && omelette->getTag() == kPairFinished)
+        case Dish::HotdogAndOmelette:
+            if (step == Step::Finished)
                 handOff(story::next(StoryStep::AfterBabyHotDogAndOmelette));
             else if (!hotdog->isVisible() && !omelette->isVisible())
                 celebrateThePair();
             return;
-        case kPizza:
+        case Dish::Pizza:
             handOff(story::next(StoryStep::AfterBabyPizza));
             return;
-        case kToast:
-            if (toastPlate->getTag() == kToastNotCelebrated) {
-                toastPlate->setTag(kToastCelebrated);
+        case Dish::Toast:
+            // The first call celebrates, the second hands over.
+            if (step != Step::Finished) {
+                step = Step::Finished;
                 celebrateAroundTheTable();
-                runAction(kit::after(2, [this] { CallNext_Task(); }));
+                runAction(kit::after(kCelebrationSeconds, [this] { CallNext_Task(); }));
             } else {
                 handOff(story::next(StoryStep::AfterBabyToast));
             }
             return;
-        case kBurger:
+        case Dish::Burger:
             handOff(story::next(StoryStep::AfterBabyBurger));
-            return;
-        default:
             return;
     }
 }
@@ -224,40 +236,39 @@ void Eat_FoodScreenBaby::onTouchesBegan(const std::vector<eng::Touch*>& touches)
     touchPoint = layerPointOf(touches);
     // The dish rules still see a touch that went back.
     if (tapBackButton(touchPoint)) return;
-    switch (Food_Index) {
-        case kSoup:
+    switch (dish) {
+        case Dish::Soup:
             tapSoup();
             return;
-        case kJuice:
+        case Dish::Juice:
             tapJuice();
             return;
-        case kHotdogAndOmelette:
+        case Dish::HotdogAndOmelette:
             tapHotdogPlates();
             return;
-        case kPizza:
+        case Dish::Pizza:
             tapPizzaStand();
             return;
-        case kToast:
+        case Dish::Toast:
             tapToastPlate();
             return;
-        case kBurger:
+        case Dish::Burger:
             biteBurger();
-            return;
-        default:
             return;
     }
 }
 
 void Eat_FoodScreenBaby::onTouchesMoved(const std::vector<eng::Touch*>& touches) {
     const Vec2 finger = layerPointOf(touches);
-    switch (Food_Index) {
-        case kHotdogAndOmelette:
+    switch (step) {
+        case Step::HotdogCarried:
+        case Step::OmeletteCarried:
             moveHotdogOrOmelette(finger);
             return;
-        case kPizza:
+        case Step::PizzaCarried:
             movePizza(finger);
             return;
-        case kToast:
+        case Step::ToastCarried:
             moveToast(finger);
             return;
         default:
@@ -265,19 +276,20 @@ void Eat_FoodScreenBaby::onTouchesMoved(const std::vector<eng::Touch*>& touches)
     }
 }
 
-// A food let go of stays where the finger lifted; the next drag carries it on.
+// A food let go of stays where the finger lifted; the next drag carries it
+// on, and the hint starts from there.
 void Eat_FoodScreenBaby::onTouchesEnded(const std::vector<eng::Touch*>& /*touches*/) {
     switch (step) {
-        case kHotdogCarried:
-            if (Food_Index == kHotdogAndOmelette) awaitDragToMouth(hotdog);
+        case Step::HotdogCarried:
+            awaitDragToMouth(hotdog);
             return;
-        case kOmeletteCarried:
-            if (Food_Index == kHotdogAndOmelette) awaitDragToMouth(omelette);
+        case Step::OmeletteCarried:
+            awaitDragToMouth(omelette);
             return;
-        case kPizzaCarried:
+        case Step::PizzaCarried:
             awaitDragToMouth(pizza);
             return;
-        case kToastCarried:
+        case Step::ToastCarried:
             awaitDragToMouth(toast);
             return;
         default:
@@ -298,7 +310,7 @@ void Eat_FoodScreenBaby::swallow(eng::Sprite* food, Vec2 endPoint, bool crunchOn
     playSound("eat 2.mp3");
     hideHand(hand);
     awaitGesture(kit::Gesture::none());
-    step = kIdle;
+    step = Step::Eating;
     setTouchEnabled(false);
     food->setPosition(chairPoint(10, -75));
     std::vector<eng::Action*> steps{kit::together({kit::moveTo(1, endPoint), kit::scaleTo(1, 0)})};
@@ -306,8 +318,8 @@ void Eat_FoodScreenBaby::swallow(eng::Sprite* food, Vec2 endPoint, bool crunchOn
     steps.push_back(kit::hide());
     steps.push_back(kit::call([this] {
         setTouchEnabled(true);
-        if (Food_Index == kHotdogAndOmelette) awaitOtherFood();
+        if (dish == Dish::HotdogAndOmelette) awaitOtherFood();
     }));
     food->runAction(kit::sequence(steps));
-    runAction(kit::after(1.2, [this] { CallNext_Task(); }));
+    runAction(kit::after(kLookAfterEating, [this] { CallNext_Task(); }));
 }

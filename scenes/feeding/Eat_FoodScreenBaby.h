@@ -6,6 +6,7 @@
 
 #include "engine/nodes/Sprite.h"
 #include "scenes/common/SceneKit.h"
+#include "scenes/feeding/Leftovers.h"
 
 namespace eng {
 class RenderTexture;
@@ -30,55 +31,67 @@ public:
     void onTouchesEnded(const std::vector<eng::Touch*>& touches) override;
 
     // The dishes `Food_Index` names; any other value lays out none.
-    enum Dish : int32_t {
-        kSoup = 1,
-        kJuice = 2,
-        kHotdogAndOmelette = 3,
-        kPizza = 4,
-        kToast = 5,
-        kBurger = 100,
+    enum class Dish : int32_t {
+        Soup = 1,
+        Juice = 2,
+        HotdogAndOmelette = 3,
+        Pizza = 4,
+        Toast = 5,
+        Burger = 100,
     };
-    // The story's steps; the juice, the burger, a plate waiting for its tap
-    // and every food after it reached the mouth keep kIdle.
-    enum Step : int32_t {
-        kIdle = 0,
-        kSoupStart = 1,
-        kSoupSpooning = 2,
-        kSoupLastSpoon = 3,
-        kHotdogCarried = 1,
-        kOmeletteCarried = 2,
-        kToastWaiting = 10,
-        kToastCarried = 11,
-        kPizzaWaiting = 30,
-        kPizzaCarried = 31,
+    // Where the story is, over all dishes. The food that follows the finger
+    // stays carried until it meets the mouth.
+    enum class Step {
+        NoDish,         // only going back does anything
+        SoupStart,      // the spoon rests beside the bowl
+        SpoonMoving,    // one of the first three trips is on its way; taps wait
+        SpoonWaiting,   // the spoon is back and waits for its next tap
+        SoupLastSpoon,  // the fourth trip is on its way: the soup ends when it is back
+        Sipping,        // the glass waits for its taps
+        PairWaiting,    // a plate of the hot dog and the omelette waits for its tap
+        HotdogCarried,
+        OmeletteCarried,
+        PizzaWaiting,
+        PizzaCarried,
+        ToastWaiting,
+        ToastCarried,
+        Biting,    // the burger waits for bites
+        Eating,    // a food is in the mouth; touch is off
+        Finished,  // the dish is eaten: its celebration and hand-off are left
     };
-    // The spoon's tag: where it is in its four trips.
-    enum SpoonTag : int {
-        kSpoonResting = 1,
-        kSpoonFilled = 2,
-        kSpoonEmptied = 3,
-        kSpoonFilledAgain = 4,
-        kSpoonEmptiedAgain = 5,
+    // The spoon's stage in its four trips, kept in its tag.
+    enum class SpoonStage : int {
+        Resting = 1,
+        Filled,
+        Emptied,
+        FilledAgain,
+        EmptiedAgain,
     };
-    // The glass's tag is the sips taken plus one, up to empty.
+    // A plate's stage in its tag: its food can be picked up, or is eaten.
+    enum class PlateStage : int { Ready = 1, Empty };
+    // A bite point's stage in its tag.
+    enum class DotStage : int { Whole = 1, Bitten };
+    // The glass's tag is the sips taken plus one: kFirstSip before the first,
+    // kLastSip + 1 once it is empty.
     static constexpr int kFirstSip = 1;
     static constexpr int kLastSip = 10;
-    static constexpr int kGlassEmpty = 11;
-    // A plate's tag: its food can be picked up, or its food is eaten.
-    static constexpr int kPlateReady = 1;
-    static constexpr int kPlateEmpty = 2;
-    // Both foods of the pair carry this tag once the pair is celebrated.
-    static constexpr int kPairFinished = 100;
-    // The toast plate's tag: toast not yet celebrated, celebrated.
-    static constexpr int kToastNotCelebrated = 1;
-    static constexpr int kToastCelebrated = 2;
-    // A bite dot's tag; dot 0 takes kBurgerFinished at the end.
-    static constexpr int kDotWhole = 1;
-    static constexpr int kDotBitten = 2;
-    static constexpr int kBurgerFinished = 3;
     // Dots 0 to 13 lie on the burger; the others stay out of reach.
     static constexpr std::size_t kBiteDotCount = 20;
     static constexpr std::size_t kBitePoints = 14;
+    // A dish's celebration lasts this long before the story goes on.
+    static constexpr double kCelebrationSeconds = 2;
+    // What the bite points left of the burger goes in quick bites, this far
+    // apart, before the plate leaves.
+    static constexpr double kLastBitesSeconds = 0.12;
+
+    template <class Stage>
+    static Stage stageOf(const eng::Node* node) {
+        return static_cast<Stage>(node->getTag());
+    }
+    template <class Stage>
+    static void setStage(eng::Node* node, Stage stage) {
+        node->setTag(static_cast<int>(stage));
+    }
 
     // The step driver: turns touch on and shows the next hint, or ends the soup.
     void HandMoveCall();
@@ -97,7 +110,9 @@ public:
     // Four bursts in the corners of the table and the baby.
     void celebrateAroundTheTable();
 
-    int32_t step = kIdle;
+    // The dish this visit was made with: Food_Index as it was then.
+    Dish dish{};
+    Step step = Step::NoDish;
     eng::Vec2 touchPoint;
 
     eng::Sprite* background = nullptr;
@@ -163,6 +178,8 @@ public:
     std::array<eng::Sprite*, kBiteDotCount> biteDots{};
     eng::Sprite* eraser = nullptr;
     eng::RenderTexture* biteCanvas = nullptr;
+    // What the still picture shows of the burger, bite by bite.
+    feeding::Leftovers leftovers;
     bool capturePending = false;   // the still picture is still to be taken
     bool snapshotUnsaved = false;  // it is taken but not yet written
     void onEnter() override;
@@ -173,7 +190,6 @@ private:
     void addFrame();
     void addBaby();
     void layOutDish();
-    void pointFromFoodToMouth(eng::Sprite* item);
     // Puts the carried food at the finger and its tip above it; true when
     // the tip meets the mouth.
     bool carryFood(eng::Sprite* food, eng::Vec2 finger, float tipRise);
@@ -184,6 +200,8 @@ private:
     // --- soup ------------------------------------------------------------------
     void layOutSoup();
     void tapSoup();
+    // Hides the hand, sounds the spoon and moves it and the story on.
+    void startSpoonTrip(SpoonStage stage, Step next);
     void fillSpoon(bool firstTime);
     void feedSpoon();
     void pointAtSpoon();
@@ -195,6 +213,7 @@ private:
 
     // --- hot dog and omelette ----------------------------------------------------
     void tapHotdogPlates();
+    bool isReadyAndTapped(const eng::Sprite* plate) const;
     void moveHotdogOrOmelette(eng::Vec2 finger);
     void eatHotdogOrOmelette(eng::Sprite* food, eng::Sprite* plate, eng::Vec2 endPoint);
     void awaitOtherFood();
@@ -215,12 +234,20 @@ private:
     void placeBiteDots();
     bool tapHitsBurger(eng::Vec2 layerPoint) const;
     void biteBurger();
+    // Cuts `eraser` as it lies into the still picture.
+    void cutBite();
     // Writes the still picture once, before anything bites into it.
     void saveSnapshot();
     void awaitNextBite();
     void finishBurger();
+    void eatLeftover(const feeding::Leftovers::Piece& piece);
+    void clearTheTable();
+    // The burger's pictures: its stack and every layer on it.
+    std::vector<const eng::Sprite*> burgerLayers() const;
 
     // The gesture of a drag from where the food lies (its plate or itself)
-    // to the mouth.
-    void awaitDragToMouth(eng::Node* from);
+    // to the mouth, with the hand showing it from there.
+    void pointFromFoodToMouth(eng::Sprite* from);
+    // The same gesture; the hand follows it only where it already shows.
+    void awaitDragToMouth(eng::Sprite* from);
 };

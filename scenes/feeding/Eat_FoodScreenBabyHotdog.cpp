@@ -8,7 +8,7 @@ using eng::Vec2;
 
 void Eat_FoodScreenBaby::Call_HotDogCompleted() {
     mouthZone->setPosition(chairPoint(0, 0));
-    step = kIdle;
+    step = Step::PairWaiting;
     hotdogPlate =
         addSprite(this, "HotdogScreen_plate.png", stretched({175, 240}), factorMin * 0.45f);
     hotdog =
@@ -19,48 +19,52 @@ void Eat_FoodScreenBaby::Call_HotDogCompleted() {
         addSprite(this, "HotdogScreen_plate_1.png", stretched({465, 250}), factorMin * 0.45f);
     omelette =
         addSprite(this, "VegitableCutting_omlatte.png", stretched({465, 250}), factorMin * 0.8f);
-    hotdogPlate->setTag(kPlateReady);
-    omelettePlate->setTag(kPlateReady);
+    setStage(hotdogPlate, PlateStage::Ready);
+    setStage(omelettePlate, PlateStage::Ready);
     HandMoveCall();
 }
 
 // A plate whose food is eaten does nothing more.
 void Eat_FoodScreenBaby::tapHotdogPlates() {
-    if (step != kIdle) return;
-    if (hotdogPlate->getTag() == kPlateReady &&
-        hotdogPlate->getBoundingBox().containsPoint(touchPoint)) {
+    if (step != Step::PairWaiting) return;
+    if (isReadyAndTapped(hotdogPlate)) {
         playSound("MenuOpen.mp3");
-        step = kHotdogCarried;
-    } else if (omelettePlate->getTag() == kPlateReady &&
-               omelettePlate->getBoundingBox().containsPoint(touchPoint)) {
+        step = Step::HotdogCarried;
+    } else if (isReadyAndTapped(omelettePlate)) {
         playSound("MenuOpen.mp3");
-        step = kOmeletteCarried;
+        step = Step::OmeletteCarried;
     }
 }
 
+bool Eat_FoodScreenBaby::isReadyAndTapped(const eng::Sprite* plate) const {
+    return stageOf<PlateStage>(plate) == PlateStage::Ready &&
+           plate->getBoundingBox().containsPoint(touchPoint);
+}
+
 void Eat_FoodScreenBaby::moveHotdogOrOmelette(Vec2 finger) {
-    if (step == kHotdogCarried && carryFood(hotdog, finger, 0))
+    if (step == Step::HotdogCarried && carryFood(hotdog, finger, 0))
         eatHotdogOrOmelette(hotdog, hotdogPlate, chairPoint(10, -5));
-    else if (step == kOmeletteCarried && carryFood(omelette, finger, 0))
+    else if (step == Step::OmeletteCarried && carryFood(omelette, finger, 0))
         eatHotdogOrOmelette(omelette, omelettePlate, chairPoint(10, -15));
 }
 
 void Eat_FoodScreenBaby::eatHotdogOrOmelette(eng::Sprite* food, eng::Sprite* plate, Vec2 endPoint) {
-    plate->setTag(kPlateEmpty);
+    setStage(plate, PlateStage::Empty);
     swallow(food, endPoint, false);
 }
 
 // The second food has no pointing hand; its plate is the hint.
 void Eat_FoodScreenBaby::awaitOtherFood() {
-    if (hotdogPlate->getTag() == kPlateReady)
-        awaitDragToMouth(hotdogPlate);
-    else if (omelettePlate->getTag() == kPlateReady)
-        awaitDragToMouth(omelettePlate);
+    for (eng::Sprite* plate : {hotdogPlate, omelettePlate}) {
+        if (stageOf<PlateStage>(plate) != PlateStage::Ready) continue;
+        step = Step::PairWaiting;
+        awaitDragToMouth(plate);
+        return;
+    }
 }
 
 void Eat_FoodScreenBaby::celebrateThePair() {
-    hotdog->setTag(kPairFinished);
-    omelette->setTag(kPairFinished);
+    step = Step::Finished;
     celebrateAroundTheTable();
-    runAction(kit::after(2, [this] { CallNext_Task(); }));
+    runAction(kit::after(kCelebrationSeconds, [this] { CallNext_Task(); }));
 }

@@ -27,14 +27,14 @@ void Eat_FoodScreenBaby::layOutJuice() {
     bowlLiquid->setAnchorPoint({0.5f, 0});
     bowlLiquid->setScale(1, 0.95f);
     bowlFront = addSprite(bowl, "Juice_Top_glass_part.png", {188, 203});
+    step = Step::Sipping;
     // The juice has no pointing hand; the glass itself is the hint.
     awaitGesture(kit::Gesture::tap(bowl));
 }
 
 void Eat_FoodScreenBaby::tapJuice() {
-    if (!bowl->getBoundingBox().containsPoint(touchPoint) || !bowlLiquid->isVisible()) return;
+    if (step != Step::Sipping || !bowl->getBoundingBox().containsPoint(touchPoint)) return;
     const int sip = bowl->getTag();
-    if (sip < kFirstSip || sip > kLastSip) return;
     chew(0.25);
     playSound("drinkGlass.mp3");
     bowl->setTag(sip + 1);
@@ -44,9 +44,10 @@ void Eat_FoodScreenBaby::tapJuice() {
         awaitGesture(kit::Gesture::tap(bowl));
         return;
     }
+    step = Step::Finished;
     bowlLiquid->setVisible(false);
     awaitGesture(kit::Gesture::none());
     playSound("done.mp3");
     celebrateAroundTheTable();
-    runAction(kit::after(2, [this] { CallNext_Task(); }));
+    runAction(kit::after(kCelebrationSeconds, [this] { CallNext_Task(); }));
 }

@@ -14,7 +14,7 @@ constexpr float kPizzaTipRise = 35;
 
 void Eat_FoodScreenBaby::Call_Pizza() {
     mouthZone->setPosition(chairPoint(0, 0));
-    step = kPizzaWaiting;
+    step = Step::PizzaWaiting;
     pizzaStand = addSprite(this, "PizzaMakerScreen_Pizza_stand.png", stretched({320, 220}),
                            factorMin * 0.5f);
     pizzaShadow = addSprite(pizzaStand, "PizzaMakerScreen_Pizza_parts_3.png", {330, 260}, 1.5f);
@@ -26,13 +26,13 @@ void Eat_FoodScreenBaby::Call_Pizza() {
 }
 
 void Eat_FoodScreenBaby::tapPizzaStand() {
-    if (step != kPizzaWaiting || !pizzaStand->getBoundingBox().containsPoint(touchPoint)) return;
+    if (step != Step::PizzaWaiting || !pizzaStand->getBoundingBox().containsPoint(touchPoint))
+        return;
     playSound("MenuOpen.mp3");
-    step = kPizzaCarried;
+    step = Step::PizzaCarried;
 }
 
 void Eat_FoodScreenBaby::movePizza(Vec2 finger) {
-    if (step != kPizzaCarried) return;
     pizzaShadow->setVisible(false);
     if (carryFood(pizza, finger, kPizzaTipRise)) eatPizza();
 }
@@ -41,7 +41,7 @@ void Eat_FoodScreenBaby::movePizza(Vec2 finger) {
 void Eat_FoodScreenBaby::eatPizza() {
     chew(0.75);
     playSound("eat 2.mp3");
-    step = kIdle;
+    step = Step::Finished;
     hideHand(hand);
     awaitGesture(kit::Gesture::none());
     setTouchEnabled(false);
@@ -59,5 +59,5 @@ void Eat_FoodScreenBaby::eatPizza() {
              playSound("done.mp3");
              celebrateAroundTheTable();
          }),
-         kit::wait(2), kit::call(this, &Eat_FoodScreenBaby::CallNext_Task)}));
+         kit::wait(kCelebrationSeconds), kit::call(this, &Eat_FoodScreenBaby::CallNext_Task)}));
 }

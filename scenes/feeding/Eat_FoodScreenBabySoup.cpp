@@ -14,7 +14,7 @@ constexpr const char* kSpoonFull = "Soup_spoon1.png";
 }  // namespace
 
 void Eat_FoodScreenBaby::layOutSoup() {
-    step = kSoupStart;
+    step = Step::SoupStart;
     bowl = addSprite(this, "Soup_bowl_back.png", stretched({320, 300}), factorMin * 0.55f);
     bowlLiquid = addSprite(bowl, "Soup_Liquide.png", {212, 0});
     bowlLiquid->setAnchorPoint({0.5f, 0});
@@ -22,7 +22,7 @@ void Eat_FoodScreenBaby::layOutSoup() {
                                         eng::ScaleTo::create(1, 0.95f, 1), kit::scaleTo(1, 1)}));
     bowlFront = addSprite(bowl, "Soup_bowl_top_part.png", {212, 160});
     spoon = addSprite(this, kSpoonEmpty, stretched({480, 200}), factorMin * 0.65f);
-    spoon->setTag(kSpoonResting);
+    setStage(spoon, SpoonStage::Resting);
     spoon->runAction(kit::call(this, &Eat_FoodScreenBaby::HandMoveCall));
     story::arrive(SceneId::Baby);
 }
@@ -32,21 +32,39 @@ void Eat_FoodScreenBaby::pointAtSpoon() {
     awaitGesture(kit::Gesture::tap(spoon), hand, {at, at + Vec2{35, 0}, 0.25});
 }
 
-// A tap while the spoon is still on its way is taken at once: its tag has
-// already moved on, so the next trip starts beside the running one.
+// The spoon takes a tap when it rests: one on its way finishes its trip
+// first, so two trips never pull it at once.
 void Eat_FoodScreenBaby::tapSoup() {
+    if (step != Step::SoupStart && step != Step::SpoonWaiting) return;
     if (!spoon->getBoundingBox().containsPoint(touchPoint)) return;
-    const int tag = spoon->getTag();
-    if (tag < kSpoonResting || tag > kSpoonFilledAgain) return;
+    switch (stageOf<SpoonStage>(spoon)) {
+        case SpoonStage::Resting:
+            startSpoonTrip(SpoonStage::Filled, Step::SpoonMoving);
+            fillSpoon(true);
+            return;
+        case SpoonStage::Filled:
+            startSpoonTrip(SpoonStage::Emptied, Step::SpoonMoving);
+            feedSpoon();
+            return;
+        case SpoonStage::Emptied:
+            startSpoonTrip(SpoonStage::FilledAgain, Step::SpoonMoving);
+            fillSpoon(false);
+            return;
+        case SpoonStage::FilledAgain:
+            startSpoonTrip(SpoonStage::EmptiedAgain, Step::SoupLastSpoon);
+            feedSpoon();
+            return;
+        case SpoonStage::EmptiedAgain:  // the soup is eaten
+            return;
+    }
+}
+
+void Eat_FoodScreenBaby::startSpoonTrip(SpoonStage stage, Step next) {
     hideHand(hand);
     awaitGesture(kit::Gesture::none());
     playSound("10 - tools selcet.mp3");
-    step = tag == kSpoonFilledAgain ? kSoupLastSpoon : kSoupSpooning;
-    spoon->setTag(tag + 1);
-    if (tag == kSpoonResting || tag == kSpoonEmptied)
-        fillSpoon(tag == kSpoonResting);
-    else
-        feedSpoon();
+    step = next;
+    setStage(spoon, stage);
 }
 
 void Eat_FoodScreenBaby::fillSpoon(bool firstTime) {
@@ -72,6 +90,7 @@ void Eat_FoodScreenBaby::feedSpoon() {
 }
 
 void Eat_FoodScreenBaby::finishSoup() {
+    step = Step::Finished;
     playSound("done.mp3");
     celebrateAroundTheTable();
     spoon->stopAllActions();

@@ -12,22 +12,22 @@ constexpr float kToastTipRise = 40;
 
 void Eat_FoodScreenBaby::Call_Toaster() {
     mouthZone->setPosition(chairPoint(0, 0));
-    step = kToastWaiting;
+    step = Step::ToastWaiting;
     toastPlate = addSprite(this, "TosterMakerScreen_plate.png", stretched({320, 220}), factorMin);
-    toastPlate->setTag(kToastNotCelebrated);
     toast =
         addSprite(this, "TosterMakerScreen_Bread1.png", stretched({320, 220}), factorMin * 0.85f);
     HandMoveCall();
 }
 
 void Eat_FoodScreenBaby::tapToastPlate() {
-    if (step != kToastWaiting || !toastPlate->getBoundingBox().containsPoint(touchPoint)) return;
+    if (step != Step::ToastWaiting || !toastPlate->getBoundingBox().containsPoint(touchPoint))
+        return;
     playSound("MenuOpen.mp3");
-    step = kToastCarried;
+    step = Step::ToastCarried;
 }
 
 void Eat_FoodScreenBaby::moveToast(Vec2 finger) {
-    if (step == kToastCarried && carryFood(toast, finger, kToastTipRise)) eatToast();
+    if (carryFood(toast, finger, kToastTipRise)) eatToast();
 }
 
 void Eat_FoodScreenBaby::eatToast() {

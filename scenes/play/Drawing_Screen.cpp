@@ -113,7 +113,7 @@ bool Drawing_Screen::build() {
     story::arrive(SceneId::Drawing);
     Pencil_Animation_First();
     playSound("Fillthecolor.wav");
-    step = kPickPencil;
+    step = Step::PickPencil;
     settleThenDrive(kSetAppears);
     return true;
 }
@@ -254,27 +254,25 @@ eng::Sprite* Drawing_Screen::pencilToPick() const {
 
 void Drawing_Screen::HandMoveCall() {
     switch (step) {
-        case kPickPencil:
-        case kPickFromOtherSet:
+        case Step::PickPencil:
+        case Step::PickFromOtherSet:
             awaitGesture(kit::Gesture::tap(pencilToPick()));
             return;
-        case kSwitchSet:
+        case Step::SwitchSet:
             awaitGesture(kit::Gesture::tap(secondSet_ ? pencilsPrevButton : pencilsNextButton));
             return;
-        case kTurnPage:
+        case Step::TurnPage:
             if (kit::isReady(nextPageButton)) {
                 awaitGesture(kit::Gesture::tap(nextPageButton));
                 return;
             }
             // The book stays on its last opening page: paint on.
-            step = kFreePainting;
+            step = Step::FreePainting;
             [[fallthrough]];
-        case kPaint:
-        case kPaintAgain:
-        case kFreePainting:
+        case Step::Paint:
+        case Step::PaintAgain:
+        case Step::FreePainting:
             awaitGesture(kit::Gesture::rub(pageShape));
-            return;
-        default:
             return;
     }
 }
@@ -342,8 +340,8 @@ void Drawing_Screen::turnPage() {
     shownPage_ = Draw_Index;
     // Page 19 turns to page 1 with the following press.
     if (Draw_Index >= kPages) Draw_Index = 0;
-    if (step == kTurnPage) {
-        step = kFreePainting;
+    if (step == Step::TurnPage) {
+        step = Step::FreePainting;
         settleThenDrive(kPageGrows);
     }
 }
@@ -381,7 +379,7 @@ void Drawing_Screen::switchSet(bool toSecond) {
         Pencil_Animation_Call_Next();
     else
         Pencil_Animation_Call_Prev();
-    if (step == kSwitchSet) step = kPickFromOtherSet;
+    if (step == Step::SwitchSet) step = Step::PickFromOtherSet;
     settleThenDrive(kSetGoes + kSetAppears);
 }
 
@@ -392,8 +390,8 @@ bool Drawing_Screen::pickPencil() {
             continue;
         playSound("Pencil_Up.mp3");
         raisePencil(i);
-        if (step == kPickPencil || step == kPickFromOtherSet) {
-            step = step == kPickPencil ? kPaint : kPaintAgain;
+        if (step == Step::PickPencil || step == Step::PickFromOtherSet) {
+            step = step == Step::PickPencil ? Step::Paint : Step::PaintAgain;
             HandMoveCall();
         }
         return true;
@@ -420,11 +418,11 @@ void Drawing_Screen::paint(const eng::Touch& touch) {
 void Drawing_Screen::onTouchesEnded(const std::vector<eng::Touch*>& touches) {
     updateTouchPoints(touches);
     if (paintCanvas->dotsPainted() <= strokeStart_) return;
-    if (step == kPaint) {
-        step = kSwitchSet;
+    if (step == Step::Paint) {
+        step = Step::SwitchSet;
         HandMoveCall();
-    } else if (step == kPaintAgain) {
-        step = kTurnPage;
+    } else if (step == Step::PaintAgain) {
+        step = Step::TurnPage;
         HandMoveCall();
     }
 }

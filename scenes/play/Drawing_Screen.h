@@ -60,16 +60,16 @@ public:
     // number goes into it, kept to the book's pages.
     static std::string savedPageFile(int page);
 
-    enum Step : int32_t {
-        kPickPencil,
-        kPaint,
-        kSwitchSet,
-        kPickFromOtherSet,
-        kPaintAgain,
-        kTurnPage,
-        kFreePainting,
+    enum class Step {
+        PickPencil,
+        Paint,
+        SwitchSet,
+        PickFromOtherSet,
+        PaintAgain,
+        TurnPage,
+        FreePainting,
     };
-    int32_t step = kPickPencil;
+    Step step = Step::PickPencil;
 
     eng::Sprite* phoneSprite = nullptr;
     eng::Sprite* pageFrame = nullptr;

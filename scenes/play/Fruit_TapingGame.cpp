@@ -137,6 +137,14 @@ constexpr std::array<Star, 3> kStars{{
 }};
 constexpr double kStarPopSeconds = 0.2;
 
+// The result rows (popup pixels): each caption ends at the column and its
+// number starts a gap after it, so both rows read alike whatever their widths.
+constexpr float kPopupColumn = 432;
+constexpr float kPopupGap = 20;
+constexpr float kScoreRowY = 10;
+constexpr float kScoreNumberY = 5;
+constexpr float kMissedRowY = -80;
+
 // The result loop's sparkles (design points).
 constexpr Vec2 kSparkleLowLeft{220, 418};
 constexpr Vec2 kSparkleHighRight{420, 718};
@@ -214,10 +222,8 @@ void Fruit_TapingGame::Alert_Completed_Call() {
     resultPopup = addSprite(this, "Congracation_rabin.png", stretched({310, 700}), 0, 501);
     resultPopup->setVisible(false);
     for (std::size_t i = 0; i < kStars.size(); ++i) addPopupStar(i);
-    addPopupLabel("Score:", {340, 10}, eng::Color3B::white());
-    popupScoreLabel = addPopupLabel("", {470, 5}, kPopupNumber);
-    addPopupLabel("Missed:", {320, -80}, eng::Color3B::white());
-    popupMissedLabel = addPopupLabel("", {475, -80}, kPopupNumber);
+    popupScoreLabel = addPopupRow("Score:", kScoreRowY, kScoreNumberY);
+    popupMissedLabel = addPopupRow("Missed:", kMissedRowY, kMissedRowY);
 }
 
 // The stars pop up while the popup is still hidden, so it always opens on
@@ -233,8 +239,15 @@ void Fruit_TapingGame::addPopupStar(std::size_t index) {
     stars[index] = sprite;
 }
 
-eng::Label* Fruit_TapingGame::addPopupLabel(const char* text, Vec2 at, eng::Color3B colour) {
+eng::Label* Fruit_TapingGame::addPopupRow(const char* caption, float y, float numberY) {
+    addPopupLabel(caption, {kPopupColumn, y}, {1, 0.5f}, eng::Color3B::white());
+    return addPopupLabel("", {kPopupColumn + kPopupGap, numberY}, {0, 0.5f}, kPopupNumber);
+}
+
+eng::Label* Fruit_TapingGame::addPopupLabel(const char* text, Vec2 at, Vec2 anchor,
+                                            eng::Color3B colour) {
     eng::Label* label = eng::Label::create(text, kPopupFont, 60);
+    label->setAnchorPoint(anchor);
     label->setPosition(at);
     label->setTextColor(colour);
     resultPopup->addChild(label);
@@ -269,7 +282,7 @@ void Fruit_TapingGame::HandMoveCall() {
     const Vec2 top = launchPoints[static_cast<std::size_t>(launchPoint)];
     const Vec2 below{top.x, kBelowWindow * factorMin};
     eng::Sprite* fruit = fruits[static_cast<std::size_t>(i)];
-    fruit->setOpacity(kInFlight);
+    setState(i, FruitState::InFlight);
     fruit->setPosition(below);
     fruit->runAction(kit::sequence({
         kit::show(),
@@ -286,13 +299,21 @@ void Fruit_TapingGame::UpdateMissed_Call() {
     missedCountLabel->setString(std::to_string(missedCount));
 }
 
+Fruit_TapingGame::FruitState Fruit_TapingGame::stateOf(int fruit) const {
+    return static_cast<FruitState>(fruits[static_cast<std::size_t>(fruit)]->getOpacity());
+}
+
+void Fruit_TapingGame::setState(int fruit, FruitState state) {
+    fruits[static_cast<std::size_t>(fruit)]->setOpacity(static_cast<std::uint8_t>(state));
+}
+
 bool Fruit_TapingGame::canSlice(int fruit) const {
-    const eng::Sprite* sprite = fruits[static_cast<std::size_t>(fruit)];
-    return sprite->isVisible() && sprite->getOpacity() == kInFlight;
+    return fruits[static_cast<std::size_t>(fruit)]->isVisible() &&
+           stateOf(fruit) == FruitState::InFlight;
 }
 
 void Fruit_TapingGame::Alert_Completed_Call_Open() {
-    step = kResult;
+    step = Step::Result;
     awaitGesture(kit::Gesture::none());
     for (eng::Sprite* fruit : fruits) {
         fruit->stopAllActions();
@@ -352,7 +373,7 @@ void Fruit_TapingGame::onTouchesBegan(const std::vector<eng::Touch*>& touches) {
     touchPoint = layerPointOf(touches);
     lastFinger_ = touchPoint;
     // Under the popup the buttons rest; the back key still works.
-    if (step == kResult) return;
+    if (step == Step::Result) return;
     if (tapBackButton(touchPoint)) return;
     if (skipButton->isVisible() && skipButton->getBoundingBox().containsPoint(touchPoint)) skip();
 }
@@ -382,7 +403,7 @@ void Fruit_TapingGame::sliceAlong(Vec2 from, Vec2 to) {
 void Fruit_TapingGame::slice(int index, Vec2 fingerOnFruit) {
     eng::Sprite* fruit = fruits[static_cast<std::size_t>(index)];
     playSound(kSliceSound);
-    fruit->setOpacity(kJustSliced);
+    setState(index, FruitState::JustSliced);
     const Vec2 fruitAt = fruit->getPosition();
 
     ++slicedCount;

@@ -45,10 +45,11 @@ public:
     // The hand-off to fruit cutting.
     void Call_NextScreen();
 
-    enum Step : int { kPlaying, kResult };
+    // The round, then the result popup until the hand-off.
+    enum class Step { Playing, Result };
     // A fruit's opacity: at rest it cannot be sliced; flying it can; just
-    // sliced it waits a second before it rests again.
-    enum FruitState : std::uint8_t { kAtRest = 255, kInFlight = 254, kJustSliced = 253 };
+    // sliced it waits a second before it rests again (its fades end at rest).
+    enum class FruitState : std::uint8_t { AtRest = 255, InFlight = 254, JustSliced = 253 };
     static constexpr int kFruits = 12;
     static constexpr int kKinds = 6;
     static constexpr int kLaunchPoints = 6;
@@ -62,7 +63,7 @@ public:
     // From the popup's opening to the hand-off.
     static constexpr double kResultSeconds = 4.6;
 
-    Step step = kPlaying;
+    Step step = Step::Playing;
     std::array<eng::Sprite*, kFruits> fruits{};
     std::array<eng::Vec2, kLaunchPoints> launchPoints{};
     int launchPoint = 0;
@@ -88,6 +89,8 @@ public:
 
     // A fruit's kind (0 broccoli, 1 carrot, 2 corn, 3 grapes, 4 strawberry, 5 tomato).
     static int kindOf(int fruit) { return fruit % kKinds; }
+    FruitState stateOf(int fruit) const;
+    void setState(int fruit, FruitState state);
     // True while the fruit is in the air and not sliced yet.
     bool canSlice(int fruit) const;
 
@@ -96,7 +99,10 @@ private:
     void addScorePanel();
     void addFruits();
     void addPopupStar(std::size_t index);
-    eng::Label* addPopupLabel(const char* text, eng::Vec2 at, eng::Color3B colour);
+    // A caption and its number beside it; the number label is returned.
+    eng::Label* addPopupRow(const char* caption, float y, float numberY);
+    eng::Label* addPopupLabel(const char* text, eng::Vec2 at, eng::Vec2 anchor,
+                              eng::Color3B colour);
     // --- touch rules -------------------------------------------------------------
     void sliceAlong(eng::Vec2 from, eng::Vec2 to);
     void slice(int fruit, eng::Vec2 fingerOnFruit);

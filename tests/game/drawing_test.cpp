@@ -277,10 +277,10 @@ TEST_F(DrawingTest, ThePublishedGesturesLeadThroughARound) {
 TEST_F(DrawingTest, OnTheLastOpeningPageTheRoundPaintsOn) {
     open(15);
     settle();
-    screen->step = Drawing_Screen::kTurnPage;
+    screen->step = Drawing_Screen::Step::TurnPage;
     screen->HandMoveCall();
     EXPECT_EQ(screen->awaitedGesture().kind, kit::Gesture::Kind::Rub);
-    EXPECT_EQ(screen->step, Drawing_Screen::kFreePainting);
+    EXPECT_EQ(screen->step, Drawing_Screen::Step::FreePainting);
 }
 
 TEST_F(DrawingTest, BackButtonAndBackKeyAskTheHost) {

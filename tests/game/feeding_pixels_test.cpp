@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/PngCodec.h"
 #include "tests/support/TempFolder.h"
@@ -34,13 +37,33 @@ protected:
     // Runs the burger scene for a few frames, with an optional input script,
     // and returns the last frame.
     eng::Image run(const std::string& name, const std::string& input = {}) {
-        std::string args = " --headless --start baby --food-index 100 --size 640x1136 --frames 40";
-        args += " --data " + folder.file("data");
-        args += " --screenshot " + folder.file(name + ".png");
+        std::string args = " --frames 40";
         if (!input.empty()) {
             std::ofstream(folder.file(name + ".txt")) << input;
             args += " --replay " + folder.file(name + ".txt");
         }
+        return runProgram(name, args);
+    }
+    // The burger bitten by quick taps on a coarse grid over it, which meet
+    // every bite point and leave pieces between them, up to `frames`.
+    eng::Image eatenUpTo(const std::string& name, int frames, const std::string& extra = {}) {
+        const std::string taps = folder.file("taps.txt");
+        std::ofstream script(taps);
+        double at = 0.2;
+        for (const int y : {780, 870, 950})
+            for (const int x : {230, 340, 430}) {
+                script << at << " down " << x << ' ' << y << '\n'
+                       << at + 0.03 << " up " << x << ' ' << y << '\n';
+                at += 0.1;
+            }
+        script.close();
+        return runProgram(name,
+                          " --replay " + taps + " --frames " + std::to_string(frames) + extra);
+    }
+    eng::Image runProgram(const std::string& name, const std::string& extra) {
+        std::string args = " --headless --start baby --food-index 100 --size 640x1136" + extra;
+        args += " --data " + folder.file("data");
+        args += " --screenshot " + folder.file(name + ".png");
         // Mesa's software driver loses a block per context; not the game's leak.
         const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(KITCHEN_PROGRAM) +
                                     args + " > /dev/null 2>&1";
@@ -55,6 +78,8 @@ protected:
 // baby's cheek at (260, 560), far from any bite there.
 constexpr int kBurgerX = 320, kBurgerY = 874;
 constexpr int kCheekX = 260, kCheekY = 560;
+// Falling crumbs lie over each other in squares smaller than this (pixels).
+constexpr int kLargestCrumbs = 24;
 
 TEST_F(BurgerPixels, TheSnapshotShowsTheBurgerAndABiteShowsTheTableThrough) {
     const eng::Image whole = run("whole");
@@ -76,6 +101,63 @@ TEST_F(BurgerPixels, TheSnapshotShowsTheBurgerAndABiteShowsTheTableThrough) {
         << "no hole where the tap was";
     EXPECT_LE(difference(pixelAt(bitten, kCheekX, kCheekY), pixelAt(whole, kCheekX, kCheekY)), 12)
         << "the bite reached beyond its brush";
+}
+
+// The frames of a trace's lines that play `file`.
+std::vector<int> framesPlaying(const std::string& tracePath, const std::string& file) {
+    std::vector<int> frames;
+    std::ifstream trace(tracePath);
+    const std::string frameKey = "{\"frame\":";
+    for (std::string line; std::getline(trace, line);)
+        if (line.rfind(frameKey, 0) == 0 && line.find("\"effect-play\"") != std::string::npos &&
+            line.find("\"file\":\"" + file + "\"") != std::string::npos)
+            frames.push_back(std::stoi(line.substr(frameKey.size())));
+    return frames;
+}
+
+// The side of the largest square of pixels that differ between two frames
+// by more than a shade, over the burger's upper part (the plate below slides
+// away). Crumbs and the baby's breathing change specks and thin lines; a
+// piece of the burger is a solid patch.
+int largestChangedSquare(const eng::Image& a, const eng::Image& b) {
+    constexpr int kLeft = 190, kRight = 450, kTop = 690, kBottom = 860, kShade = 48;
+    constexpr int kWidth = kRight - kLeft;
+    // Squares of changed pixels ending at each pixel of the row above and this one.
+    std::vector<int> above(kWidth + 1, 0), row(kWidth + 1, 0);
+    int largest = 0;
+    for (int y = kTop; y < kBottom; ++y) {
+        for (int x = kLeft; x < kRight; ++x) {
+            const int i = x - kLeft + 1;
+            const bool changed = difference(pixelAt(a, x, y), pixelAt(b, x, y)) > kShade;
+            row[i] = changed ? 1 + std::min({above[i], row[i - 1], above[i - 1]}) : 0;
+            largest = std::max(largest, row[i]);
+        }
+        std::swap(above, row);
+    }
+    return largest;
+}
+
+// What the bite points leave of the burger is eaten with bites the player
+// hears, and the still picture goes only when nothing of the burger shows
+// in it: the frames just before and after it goes look the same there.
+TEST_F(BurgerPixels, NothingOfTheBurgerVanishesWithThePicture) {
+    constexpr int kTracedFrames = 240;
+    eatenUpTo("traced", kTracedFrames, " --trace " + folder.file("trace.jsonl"));
+    const std::vector<int> done = framesPlaying(folder.file("trace.jsonl"), "done.mp3");
+    const std::vector<int> bites = framesPlaying(folder.file("trace.jsonl"), "eat 2.mp3");
+    ASSERT_EQ(done.size(), 1u);
+    ASSERT_FALSE(bites.empty());
+    const int lastBite = *std::max_element(bites.begin(), bites.end());
+    EXPECT_GT(lastBite, done.front()) << "no bite after the bite points";
+    ASSERT_LT(lastBite + 20, kTracedFrames) << "the trace ends before the picture goes";
+
+    // The picture stays a few frames after the last bite, then goes.
+    const eng::Image before = eatenUpTo("before", lastBite + 2);
+    const eng::Image after = eatenUpTo("after", lastBite + 20);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    EXPECT_LT(largestChangedSquare(before, after), kLargestCrumbs)
+        << "a piece of the burger vanished";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "host/InputQueue.h"
 #include "host/autoplay/Player.h"
+#include "scenes/common/DragAndDrop.h"
 #include "scenes/common/SceneNames.h"
 #include "scenes/common/StandInScene.h"
 #include "scenes/play/Fruit_TapingGame.h"
@@ -27,6 +28,7 @@ using testing_support::windowName;
 
 using eng::Vec2;
 using testing_support::GameHarness;
+using State = Fruit_TapingGame::FruitState;
 
 constexpr std::uint32_t kSeed = 2024;
 constexpr int kFramesPerLaunch = 54;  // 0.9 s at 60 frames a second
@@ -55,7 +57,7 @@ protected:
     }
     // Steps until fruit i is thrown, then until it is well up in the window.
     void flyUp(int i) {
-        while (fruit(i)->getOpacity() != Fruit_TapingGame::kInFlight) game.stepFrames(1);
+        while (screen->stateOf(i) != State::InFlight) game.stepFrames(1);
         game.stepSeconds(1.0);
     }
     // Keeps only fruit i in play and throws no more, so a swipe meets nothing else.
@@ -154,7 +156,7 @@ TEST_P(FruitTapping, AFruitIsThrownEvery09SecondsAndCountsAsMissedWhenItLands) {
         if (screen->missedCount != missedBefore && missFrame == 0) {
             missFrame = game.director().getFrameCount();
             // The first miss is fruit 0, back below the window and at rest.
-            EXPECT_EQ(fruit(0)->getOpacity(), Fruit_TapingGame::kAtRest);
+            EXPECT_EQ(screen->stateOf(0), State::AtRest);
             EXPECT_FLOAT_EQ(fruit(0)->getPositionY(), -200 * screen->factorMin);
             EXPECT_EQ(screen->missedCountLabel->getString(), "1");
         }
@@ -168,7 +170,7 @@ TEST_P(FruitTapping, AFruitIsThrownEvery09SecondsAndCountsAsMissedWhenItLands) {
     EXPECT_EQ(screen->nextFruit, 1);
     EXPECT_NEAR(static_cast<double>(missFrame - launchFrames[0]), kFlight * 60, 1.0);
     // Misses only count: nothing else happens.
-    EXPECT_EQ(screen->step, Fruit_TapingGame::kPlaying);
+    EXPECT_EQ(screen->step, Fruit_TapingGame::Step::Playing);
     EXPECT_EQ(game.stackDepth(), 2u);
 }
 
@@ -188,7 +190,7 @@ TEST(FruitTappingShapes, TheArcsRiseAndThePiecesFallTheSameOnEveryWindow) {
         auto* screen = game.runningLayer<Fruit_TapingGame>();
         ASSERT_NE(screen, nullptr);
         eng::Sprite* first = screen->fruits[0];
-        while (first->getOpacity() != Fruit_TapingGame::kInFlight) game.stepFrames(1);
+        while (screen->stateOf(0) != State::InFlight) game.stepFrames(1);
         const Vec2 top = screen->launchPoints[static_cast<std::size_t>(screen->launchPoint)];
         float peak = 0;
         for (int frame = 0; frame < 117; ++frame) {
@@ -260,14 +262,14 @@ TEST_P(FruitTapping, OnlyAMovingFingerSlicesAFlyingFruitOnceWhereverItCrossedIt)
          1},
         {"a swipe over a fruit back at rest",
          [this] {
-             fruit(0)->setOpacity(Fruit_TapingGame::kAtRest);
+             screen->setState(0, State::AtRest);
              swipeAcross(0);
          },
          0},
         {"one move across two fruits",
          [this] {
              fruit(1)->setVisible(true);
-             fruit(1)->setOpacity(Fruit_TapingGame::kInFlight);
+             screen->setState(1, State::InFlight);
              fruit(1)->setPosition(fruit(0)->getPosition() + Vec2(10, 10));
              swipeAcross(0);
          },
@@ -294,7 +296,7 @@ TEST_P(FruitTapping, ASliceShowsBladeSplashBubblesAndTwoPiecesAndTheFruitIsNever
     const float fm = screen->factorMin;
     swipeAcross(0);
 
-    EXPECT_EQ(fruit(0)->getOpacity(), Fruit_TapingGame::kJustSliced);
+    EXPECT_EQ(screen->stateOf(0), State::JustSliced);
     EXPECT_EQ(fruit(0)->getRotation(), 0);
     const auto blades = layerSprites("FruitTapping_blade.png");
     ASSERT_EQ(blades.size(), 1u);
@@ -320,7 +322,7 @@ TEST_P(FruitTapping, ASliceShowsBladeSplashBubblesAndTwoPiecesAndTheFruitIsNever
     EXPECT_TRUE(first[0]->isVisible());
     EXPECT_TRUE(layerSprites("FruitTapping_blade.png").empty());
     game.stepSeconds(0.8);
-    EXPECT_EQ(fruit(0)->getOpacity(), Fruit_TapingGame::kAtRest);
+    EXPECT_EQ(screen->stateOf(0), State::AtRest);
     game.stepSeconds(kFlight);
     EXPECT_EQ(screen->missedCount, 0);
     EXPECT_TRUE(layerSprites("FruitTapping_Green.png").empty());
@@ -330,7 +332,7 @@ TEST_P(FruitTapping, ASliceShowsBladeSplashBubblesAndTwoPiecesAndTheFruitIsNever
 
 TEST_P(FruitTapping, TheTwentiethSliceOpensThePopupAtOnceAndStopsTheThrows) {
     sliceTheTwentieth();
-    EXPECT_EQ(screen->step, Fruit_TapingGame::kResult);
+    EXPECT_EQ(screen->step, Fruit_TapingGame::Step::Result);
     EXPECT_EQ(screen->slicedCount, 20);  // the second fruit in the same move was put away first
     EXPECT_EQ(game.timesPlayed("FruitSlice.mp3"), 1);
     EXPECT_EQ(game.timesPlayed("LEVEL COMPLETE SPARKLE_COMMON.mp3"), 1);
@@ -356,6 +358,30 @@ TEST_P(FruitTapping, TheTwentiethSliceOpensThePopupAtOnceAndStopsTheThrows) {
     for (const eng::Sprite* star : screen->stars) EXPECT_TRUE(star->isVisible());
     EXPECT_FLOAT_EQ(screen->stars[1]->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(screen->resultPopup->getScale(), screen->factorMin * 1.125f);
+}
+
+// Each caption of the result ends a gap before its number starts, the same
+// gap in both rows.
+TEST_P(FruitTapping, TheResultRowsLeaveTheSameGapBeforeTheirNumbers) {
+    sliceTheTwentieth();
+    game.stepSeconds(1);
+    const auto caption = [this](const std::string& text) -> const eng::Label* {
+        for (const eng::Node* child : screen->resultPopup->getChildren())
+            if (const auto* label = dynamic_cast<const eng::Label*>(child);
+                label && label->getString() == text)
+                return label;
+        return nullptr;
+    };
+    const eng::Label* score = caption("Score:");
+    const eng::Label* missed = caption("Missed:");
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(missed, nullptr);
+    const float scoreGap =
+        kit::screenBox(*screen->popupScoreLabel).minX() - kit::screenBox(*score).maxX();
+    const float missedGap =
+        kit::screenBox(*screen->popupMissedLabel).minX() - kit::screenBox(*missed).maxX();
+    EXPECT_GT(scoreGap, 0) << "the score touches its caption";
+    EXPECT_NEAR(scoreGap, missedGap, 1.0f);
 }
 
 TEST_P(FruitTapping, ThePopupHandsOverOnceAfter46SecondsWithTheSoundsStopped) {

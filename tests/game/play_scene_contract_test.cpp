@@ -352,6 +352,9 @@ TEST_P(PlaySceneContract, TapsWhileItAnimatesChangeNoStepAndSkipNothing) {
     // after play rates the game, the list's buttons open their games during
     // its first glide.
     if (GetParam().scene.back != contract::Back::AsksHost) GTEST_SKIP() << "a menu";
+    // The drawing phone is free play with no story to skip: its pencils and
+    // arrows answer at once, also while the pencils settle.
+    if (GetParam().scene.handOffWithin <= 0) GTEST_SKIP() << "free play";
     const contract::PlayedStory plain = contract::playStory(GetParam(), false);
     const contract::PlayedStory tapped = contract::playStory(GetParam(), true);
     EXPECT_EQ(tapped.gestures, plain.gestures);
