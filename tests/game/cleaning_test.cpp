@@ -44,10 +44,7 @@ protected:
             node->getParent()->convertToWorldSpace(inParent));
     }
     static std::vector<Vec2> path(Vec2 a, Vec2 b, int steps = 8) {
-        std::vector<Vec2> points;
-        for (int i = 0; i <= steps; ++i)
-            points.push_back(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)));
-        return points;
+        return testing_support::GameHarness::path(a, b, steps);
     }
     // Presses at `at` and makes `moves` small moves around it, finger kept down.
     void rubAt(Vec2 at, int moves) {

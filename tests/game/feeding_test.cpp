@@ -59,11 +59,7 @@ protected:
 
     static Vec2 view(const eng::Node* node) { return GameHarness::viewOf(node); }
     // A finger path of a few points from a to b.
-    static std::vector<Vec2> path(Vec2 a, Vec2 b) {
-        std::vector<Vec2> points;
-        for (int i = 0; i <= 6; ++i) points.push_back(a + (b - a) * (static_cast<float>(i) / 6));
-        return points;
-    }
+    static std::vector<Vec2> path(Vec2 a, Vec2 b) { return GameHarness::path(a, b, 6); }
     // The stack grows by exactly one scene, `next`, and only after `seconds`.
     void expectHandOffAfter(double seconds, const std::string& next) {
         const std::size_t depth = game->stackDepth();

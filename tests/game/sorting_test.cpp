@@ -55,11 +55,7 @@ protected:
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     }
     // A finger path of a few points from a to b.
-    static std::vector<Vec2> path(Vec2 a, Vec2 b) {
-        std::vector<Vec2> points;
-        for (int i = 0; i <= 4; ++i) points.push_back(a + (b - a) * (static_cast<float>(i) / 4));
-        return points;
-    }
+    static std::vector<Vec2> path(Vec2 a, Vec2 b) { return GameHarness::path(a, b, 4); }
     // The back button press must ask the host once and leave the stack alone.
     void expectBackButtonAsksHost(const eng::Node* backButton) {
         const int before = game.hostCallCount("GoBack");
