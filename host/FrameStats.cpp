@@ -43,6 +43,9 @@ void FrameStats::add(const Frame& frame) {
     scene.processCpuMs += frame.processCpu * 1000;
     scene.textureBytes = frame.textureBytes;
     scene.residentBytes = frame.residentBytes;
+    if (!frame.drawn) ++scene.skippedFrames;
+    scene.drawnScreens += frame.drawnScreens;
+    scene.redrawnShare += frame.redrawnShare;
 }
 
 void FrameStats::write(std::ostream& out) const {
@@ -51,10 +54,20 @@ void FrameStats::write(std::ostream& out) const {
     std::sort(ordered.begin(), ordered.end(),
               [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
 
-    const std::size_t widths[] = {22, 7, 20, 20, 7, 7, 9, 9, 14, 8};
-    const char* headings[] = {
-        "scene",  "frames", "update ms p50/p95/max", "draw ms p50/p95/max", "calls", "quads",
-        "tex MB", "rss MB", "switch ms n/max",       "cpu ms/frame"};
+    const std::size_t widths[] = {22, 7, 20, 20, 7, 7, 9, 9, 14, 13, 14, 10, 10};
+    const char* headings[] = {"scene",
+                              "frames",
+                              "update ms p50/p95/max",
+                              "draw ms p50/p95/max",
+                              "calls",
+                              "quads",
+                              "tex MB",
+                              "rss MB",
+                              "switch ms n/max",
+                              "cpu ms/frame",
+                              "screens/frame",
+                              "skipped %",
+                              "redrawn %"};
     std::string line;
     for (std::size_t i = 0; i < std::size(headings); ++i) line += column(headings[i], widths[i]);
     out << line << '\n';
@@ -70,6 +83,9 @@ void FrameStats::write(std::ostream& out) const {
                 : *std::max_element(scene->switchMs.begin(), scene->switchMs.end());
         heaviest = std::max(heaviest, slowestSwitch);
         const std::size_t frames = scene->updateMs.size();
+        const auto perFrame = [frames](double total) {
+            return total / static_cast<double>(frames);
+        };
         const std::string cells[] = {
             name.empty() ? std::string("(none)") : name,
             std::to_string(frames),
@@ -80,7 +96,10 @@ void FrameStats::write(std::ostream& out) const {
             fixed(megabytes(scene->textureBytes), 1),
             fixed(megabytes(scene->residentBytes), 1),
             std::to_string(scene->switchMs.size()) + "/" + fixed(slowestSwitch, 1),
-            fixed(scene->processCpuMs / static_cast<double>(frames), 2)};
+            fixed(perFrame(scene->processCpuMs), 2),
+            fixed(perFrame(scene->drawnScreens), 2),
+            fixed(perFrame(static_cast<double>(scene->skippedFrames)) * 100, 1),
+            fixed(perFrame(scene->redrawnShare) * 100, 1)};
         line.clear();
         for (std::size_t i = 0; i < std::size(cells); ++i) line += column(cells[i], widths[i]);
         out << line << '\n';

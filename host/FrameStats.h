@@ -9,8 +9,11 @@
 
 // What `--stats` reports: per scene reached, the CPU of the game's own work
 // (update; draw submission), draw calls and quads, GL texture memory, the
-// whole process's CPU and resident memory, and the wall time of each switch
-// into the scene; for the run, the start-up to the first frame and the exit.
+// whole process's CPU and resident memory, the wall time of each switch
+// into the scene, and how much of the window its frames drew: the pixels
+// filled (in screens of the window), the share of frames that changed
+// nothing and so drew nothing, and the share of the window drawn again; for
+// the run, the start-up to the first frame and the exit.
 class FrameStats {
 public:
     // One frame as the loop measured it; times in seconds.
@@ -25,6 +28,9 @@ public:
         std::size_t quads = 0;
         std::size_t textureBytes = 0;
         std::size_t residentBytes = 0;
+        bool drawn = true;        // false: nothing changed, nothing was drawn
+        double drawnScreens = 0;  // pixels filled, in windows' worth
+        double redrawnShare = 0;  // of the window, cleared and drawn again
     };
 
     void add(const Frame& frame);
@@ -40,6 +46,8 @@ private:
         std::vector<double> switchMs;
         double processCpuMs = 0;
         std::size_t textureBytes = 0, residentBytes = 0;  // at its last frame
+        std::size_t skippedFrames = 0;
+        double drawnScreens = 0, redrawnShare = 0;  // summed over its frames
     };
     std::map<std::string, Scene> scenes_;
     double firstFrame_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessFigures.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/FreedMemory.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/AudioPlayer.h"
@@ -128,6 +129,8 @@ void Director::switchToTopScene() {
         if (!stillStacked) previous->cleanup();
     }
     if (top && !top->isRunning()) top->onEnter();
+    // What the scene that left gave back (pictures, canvases) is free now.
+    memory::releaseFreedPages();
 }
 
 void Director::advance(double dt) {

@@ -287,6 +287,7 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& nodeToWorld)
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
         children_[i]->visit(renderer, nodeToWorld);
+    renderer.setSource(this);
     draw(renderer, nodeToWorld);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, nodeToWorld);
 }

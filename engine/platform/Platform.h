@@ -7,6 +7,7 @@
 #include "engine/base/Types.h"
 #include "engine/platform/PlatformInput.h"
 #include "engine/platform/SurfaceAttributes.h"
+#include "engine/render/RedrawMode.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -28,6 +29,9 @@ struct PlatformConfig {
     // The host sizes the drawing surface itself (a web page sizes its
     // canvas): no user resizing and no fitting to the screen.
     bool hostSizesWindow = false;
+    // Whether frames draw everything or only what changed (frames that
+    // changed nothing are then neither drawn nor shown again).
+    RedrawMode redraw = RedrawMode::Full;
 };
 
 // The window (or offscreen surface), its GL context and the input pump. It
@@ -44,7 +48,9 @@ public:
 
     // Delivers pending input to the director; false once the window was closed.
     virtual bool pumpEvents() = 0;
-    // Shows the frame just drawn; headless, where nobody sees it, only ends it.
+    // Shows the frame just drawn; headless, where nobody sees it, only ends
+    // it. A frame that drew nothing new is not shown again, unless the
+    // window lost what it showed.
     virtual void present() = 0;
     // Writes the last drawn frame as a PNG (with alpha); false on failure.
     virtual bool saveScreenshot(const std::string& path) = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/platform/FreedMemory.h"
 #include "engine/platform/WindowFit.h"
 #include "engine/render/GlObjects.h"
 #include "engine/render/GlRenderer.h"
@@ -70,6 +71,7 @@ std::unique_ptr<Platform> Platform::create(const PlatformConfig& config) {
 }
 
 std::unique_ptr<SdlPlatform> SdlPlatform::open(const PlatformConfig& config, std::string& error) {
+    memory::returnLargeBlocksWhenFreed();
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(config));
     if (platform->width_ <= 0 || platform->height_ <= 0) {
         error = "the window size is empty";
@@ -212,6 +214,7 @@ bool SdlPlatform::replaceContext() {
 
 void SdlPlatform::restoreGraphics() {
     previousFrame_ = nullptr;  // the fence went with the context's objects
+    mustShow_ = true;
     gl::forgetContextObjects();
     gl::remakeContextObjects();
 }
@@ -243,6 +246,7 @@ bool SdlPlatform::attachDirector() {
     chooseFrameTarget();
     std::unique_ptr<GlRenderer> renderer = GlRenderer::create(frameTarget());
     if (!renderer) return false;
+    renderer->setRedrawMode(config_.redraw);
     Director& director = Director::instance();
     director.setRenderer(std::move(renderer));
     director.setWinSize({static_cast<float>(width_), static_cast<float>(height_)});
@@ -256,8 +260,9 @@ gl::GlFramebuffer* SdlPlatform::frameTarget() const {
 void SdlPlatform::chooseFrameTarget() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
+    // A window's back buffer keeps nothing from one frame to the next.
     const bool straight = !config_.headless && !config_.readsShownFrames && windowHasStencil_ &&
-                          w == width_ && h == height_;
+                          config_.redraw == RedrawMode::Full && w == width_ && h == height_;
     if (straight == straight_) return;
     straight_ = straight;
     if (auto* renderer = dynamic_cast<GlRenderer*>(&Director::instance().renderer()))
@@ -275,12 +280,30 @@ bool SdlPlatform::pumpEvents() {
     EventDispatcher& events = Director::instance().eventDispatcher();
     while (SDL_PollEvent(&event)) {
         if (!input_->handle(event, events)) closed_ = true;
+        if (event.type == SDL_WINDOWEVENT) noteWindowEvent(event.window);
         if (!lifecycleObserver_) continue;
         if (const std::optional<LifecycleChange> change = lifecycleChange(event))
             lifecycleObserver_(*change);
     }
     chooseFrameTarget();
     return !closed_;
+}
+
+void SdlPlatform::noteWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            mustShow_ = true;
+            // Drawn straight, the frame is the window's: its pixels went.
+            if (straight_)
+                if (auto* renderer = dynamic_cast<GlRenderer*>(&Director::instance().renderer()))
+                    renderer->redrawAll();
+            return;
+        default:
+            return;
+    }
 }
 
 void SdlPlatform::setInputObserver(InputObserver observer) {
@@ -292,6 +315,10 @@ void SdlPlatform::setLifecycleObserver(LifecycleObserver observer) {
 }
 
 void SdlPlatform::present() {
+    const auto* renderer = dynamic_cast<const GlRenderer*>(&Director::instance().renderer());
+    const bool drawn = !renderer || renderer->lastFrame().drawn;
+    if (!drawn && !mustShow_) return;
+    mustShow_ = false;
     // Headless, nobody sees the frame (screenshots read it where it was
     // drawn); it is only handed to the driver. Nothing swaps, so nothing
     // would hold the game back: a software driver queues frame after frame,

@@ -20,10 +20,12 @@ class GlFramebuffer;
 
 // SDL2 window with an OpenGL ES 3 (else 2) context. The game draws at the
 // portrait frame for the requested size. A window that shows that frame at
-// its own size is drawn into straight; otherwise frames are drawn into an
-// offscreen framebuffer, which present() blits (GLES 2: draws) scaled into
-// the window, centred with bars where the shapes differ. Headless runs use
-// SDL's offscreen driver and dummy audio, and keep the frame offscreen.
+// its own size, with every frame drawn in full, is drawn into straight;
+// otherwise frames are drawn into an offscreen framebuffer, which keeps its
+// pixels from frame to frame and which present() blits (GLES 2: draws)
+// scaled into the window, centred with bars where the shapes differ.
+// Headless runs use SDL's offscreen driver and dummy audio, and keep the
+// frame offscreen.
 class SdlPlatform : public Platform {
 public:
     // Null with the reason in `error` when something cannot be made.
@@ -66,6 +68,8 @@ private:
     void chooseFrameTarget();
     void composeWindow();
     void throttleHeadless();
+    // The window's pixels are gone or out of shape (shown, exposed, resized).
+    void noteWindowEvent(const SDL_WindowEvent& event);
     // Where the game's frames go: null for the window's own framebuffer.
     gl::GlFramebuffer* frameTarget() const;
 
@@ -83,6 +87,7 @@ private:
     bool canBlit_ = false;                   // GLES 3, single-sampled window
     bool windowHasStencil_ = false;
     bool straight_ = false;  // the game draws into the window's own framebuffer
+    bool mustShow_ = true;   // the window needs the frame again, changed or not
     std::optional<SdlInput> input_;
     LifecycleObserver lifecycleObserver_;
     bool closed_ = false;

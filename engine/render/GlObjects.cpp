@@ -2,7 +2,10 @@
 
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "engine/render/PixelPack.h"
 
 namespace eng::gl {
 namespace {
@@ -69,10 +72,28 @@ GLint currentFramebuffer() {
     return bound;
 }
 
-// GLES 3 has packed depth + stencil; GLES 2 needs the extension for it and can
-// fall back to a stencil-only buffer.
+// GLES 3 has packed depth + stencil; GLES 2 needs the extension for it.
 bool hasPackedDepthStencil() {
     return gl::version() >= 30 || hasExtension("GL_OES_packed_depth_stencil");
+}
+
+// Attaches a new renderbuffer of `format` as the bound framebuffer's
+// stencil (and depth, for a packed one); 0 when the framebuffer is not
+// complete with it.
+GLuint attachStencil(GLenum format, int width, int height) {
+    const bool packed = format == GL_DEPTH24_STENCIL8;
+    GLuint stencil = 0;
+    glGenRenderbuffers(1, &stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    if (packed)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return stencil;
+    if (packed) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &stencil);
+    return 0;
 }
 
 }  // namespace
@@ -157,6 +178,7 @@ void GlFramebuffer::make(bool restoring) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourHandle, 0);
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete_ && !restored) clearToTransparent();
+    colour_->contentChanged();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     framebuffers()[framebuffer_] = this;
 }
@@ -177,27 +199,44 @@ void GlFramebuffer::keepCopy() {
     copyStale_ = false;
 }
 
+void GlFramebuffer::stow() {
+    if (stowed() || !complete_ || !contextAlive()) return;
+    std::vector<uint8_t> packed = packPixels(readRows(framebuffer_, width_, height_).rgba);
+    if (packed.empty()) return;
+    stowed_ = std::move(packed);
+    glDeleteFramebuffers(1, &framebuffer_);
+    if (stencil_ != 0) glDeleteRenderbuffers(1, &stencil_);
+    forgetObjects();
+    colour_->dropPixels();  // a copy kept against a lost context: the packed one does now
+    colour_->releaseGpuCopy();
+}
+
+void GlFramebuffer::unstow() {
+    if (!stowed()) return;
+    Image rows{width_, height_, {}};
+    const bool unpacked = unpackPixels(
+        stowed_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4,
+        rows.rgba);
+    stowed_ = {};
+    make(false);
+    if (!unpacked || !complete_) return;
+    glBindTexture(GL_TEXTURE_2D, textureHandle(*colour_));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rows.rgba.data());
+    if (contextCanBeLost()) colour_->keepCopy(std::move(rows));
+}
+
 bool GlFramebuffer::ensureStencil() {
     if (stencil_ != 0 || stencilFailed_) return !stencilFailed_;
     const GLint previous = currentFramebuffer();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glGenRenderbuffers(1, &stencil_);
-    glBindRenderbuffer(GL_RENDERBUFFER, stencil_);
-    if (hasPackedDepthStencil()) {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, stencil_);
-    } else {
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width_, height_);
-    }
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil_);
-    stencilFailed_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
-    if (stencilFailed_) {
-        // Back to colour only, which worked: clips then simply do not clip.
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-        glDeleteRenderbuffers(1, &stencil_);
-        stencil_ = 0;
-    }
+    // A stencil of its own takes a quarter of the memory of a packed one;
+    // not every driver takes it. Failing both, clips simply do not clip.
+    stencil_ = attachStencil(GL_STENCIL_INDEX8, width_, height_);
+    if (stencil_ == 0 && hasPackedDepthStencil())
+        stencil_ = attachStencil(GL_DEPTH24_STENCIL8, width_, height_);
+    stencilFailed_ = stencil_ == 0;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     return !stencilFailed_;
 }

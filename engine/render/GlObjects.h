@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/GlContext.h"
@@ -26,8 +27,9 @@ Image readPixels(GLuint framebuffer, int width, int height);
 
 // An offscreen framebuffer that draws into a texture; it starts transparent
 // black. The stencil buffer that clipping nodes need is made only when a clip
-// first asks for it (at 1080 x 1920 it would cost 8 MB per target, and most
-// targets never clip). Restores the previous framebuffer binding.
+// first asks for it (at 1080 x 1920 it costs 2 MB per target, 8 MB where
+// the driver wants depth with it, and most targets never clip). Restores
+// the previous framebuffer binding.
 //
 // Where the context can be lost, the texture keeps a copy of what was drawn:
 // the renderer says when the target was drawn into and when to read it back;
@@ -41,6 +43,7 @@ public:
     GLuint id() const { return framebuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    Texture& colour() const { return *colour_; }
     // Makes and attaches the depth and stencil buffer (cleared) if there is
     // none yet; false when the framebuffer cannot have one.
     bool ensureStencil();
@@ -52,11 +55,21 @@ public:
     // context, which reads nothing, leaves the copy as it was.
     void keepCopy();
 
+    // The pixels wait packed in memory, and the framebuffer, its stencil
+    // and its texture are given back; unstow() makes them again with the
+    // same pixels. A stowed target is not complete.
+    void stow() override;
+    void unstow() override;
+    bool stowed() const { return !stowed_.empty(); }
+
 private:
     void make(bool restoring);
     void clearToTransparent();
     void forgetObjects() override;
-    void remakeObjects() override { make(true); }
+    // A stowed target keeps waiting: its pixels are not in the context.
+    void remakeObjects() override {
+        if (!stowed()) make(true);
+    }
 
     RefPtr<Texture> colour_;
     GLuint framebuffer_ = 0;
@@ -66,6 +79,7 @@ private:
     bool complete_ = false;
     bool stencilFailed_ = false;
     bool copyStale_ = false;
+    std::vector<uint8_t> stowed_;  // packed rows, as GL keeps them
 };
 
 // The live offscreen framebuffer with this id, if any.

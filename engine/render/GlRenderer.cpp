@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/DrawListDiff.h"
 #include "engine/render/GlObjects.h"
+#include "engine/render/QuadArea.h"
 
 namespace eng {
 namespace {
@@ -21,6 +23,16 @@ GLenum alphaSourceFactor(GLenum colourSource) {
 }
 
 constexpr BlendFunc kNoBlending{BlendFunc::kOne, BlendFunc::kZero};
+// What a frame shows where nothing is drawn.
+constexpr Color4F kFrameBackground{0, 0, 0, 1};
+
+PixelRect pixelsOf(const Rect& worldRect) {
+    const int x0 = static_cast<int>(std::lround(worldRect.minX()));
+    const int y0 = static_cast<int>(std::lround(worldRect.minY()));
+    const int x1 = static_cast<int>(std::lround(worldRect.maxX()));
+    const int y1 = static_cast<int>(std::lround(worldRect.maxY()));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
 
 std::vector<uint16_t> quadIndices() {
     std::vector<uint16_t> indices;
@@ -46,7 +58,10 @@ std::unique_ptr<GlRenderer> GlRenderer::create(gl::GlFramebuffer* frame) {
 
 GlRenderer::GlRenderer(gl::GlFramebuffer* frame, std::unique_ptr<gl::GlQuadProgram> program,
                        std::unique_ptr<gl::GlQuadProgram> alphaTestProgram)
-    : frame_(frame), program_(std::move(program)), alphaTestProgram_(std::move(alphaTestProgram)) {
+    : frame_(frame),
+      program_(std::move(program)),
+      alphaTestProgram_(std::move(alphaTestProgram)),
+      canBlit_(gl::version() >= 30) {
     makeObjects();
 }
 
@@ -77,6 +92,8 @@ void GlRenderer::forgetObjects() {
     batch_.clear();
     targets_.clear();
     changedTargets_.clear();
+    framePixelsKept_ = false;
+    background_.drop();
 }
 
 GlRenderer::~GlRenderer() {
@@ -103,6 +120,7 @@ void GlRenderer::setFrame(gl::GlFramebuffer* frame) {
     flush();
     frame_ = frame;
     targets_.clear();
+    framePixelsKept_ = false;
 }
 
 // --- frames --------------------------------------------------------------------
@@ -112,22 +130,27 @@ void GlRenderer::beginFrame(Size windowSize) {
     frameSize_ = windowSize;
     targets_.clear();
     current();
-    applyTargetState();
     drawCalls_ = 0;
     quads_ = 0;
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (!shortcuts_) clearStencil();
+    inFrame_ = true;
+    listNow_ = 1 - listNow_;
+    frameList().reset({0, 0, current().width, current().height});
 }
 
-// Whole target, whatever the scissor: a clip starts from a clean stencil.
-// Depth goes too (nothing uses it), which lets a driver clear packed depth
-// and stencil in one sweep.
+// Whole target (or the whole rectangle being drawn again), whatever the
+// scissor: a clip starts from a clean stencil. Depth goes too (nothing uses
+// it), which lets a driver clear packed depth and stencil in one sweep.
 void GlRenderer::clearStencil() {
     Target& target = current();
     target.stencilCleared = true;
     if (!gl::ensureStencil(target.framebuffer)) log::warn("no stencil buffer: clips will not clip");
-    glDisable(GL_SCISSOR_TEST);
+    if (target.scissoredToPass) {
+        const PixelRect& pass = target.scissors.front();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(pass.x, pass.y, pass.width, pass.height);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glStencilMask(0xFF);
     glClearStencil(0);
     glDepthMask(GL_TRUE);
@@ -138,10 +161,135 @@ void GlRenderer::clearStencil() {
 
 void GlRenderer::endFrame() {
     flush();
+    if (targets_.size() > 1) log::warn("a render target was begun in this frame but not ended");
+    inFrame_ = false;
+    findDamage();
+    frameReport_ = {};
+    frameReport_.framePixels = damage_.frame().area();
+    frameReport_.redrawnPixels = damage_.area();
+    if (!damage_.empty()) {
+        drawDamage();
+        framePixelsKept_ = true;
+        frameReport_.drawn = true;
+    }
+    lastFrame_ = frameReport_;
     drawCallsLastFrame_ = drawCalls_;
     quadsLastFrame_ = quads_;
-    if (targets_.size() > 1) log::warn("a render target was begun in this frame but not ended");
     copyTargetsLeftAlone();
+}
+
+// --- drawing what changed --------------------------------------------------------
+
+void GlRenderer::setSource(const void* source) {
+    if (recording()) frameList().setSource(source);
+}
+
+void GlRenderer::findDamage() {
+    const DrawList& now = frameList();
+    const DrawList& before = previousList();
+    damage_.reset(now.frame());
+    if (mode_ == RedrawMode::Full || !framePixelsKept_ || !(before.frame() == now.frame()))
+        damage_.addWholeFrame();
+    else
+        addChangedPixels(before, now, damage_);
+}
+
+// Each changed rectangle starts from the background (or from the cached
+// still part of the frame) and gets every item after it that touches the
+// rectangle, in order, under a scissor that keeps the rest as it was.
+void GlRenderer::drawDamage() {
+    const gl::GlFramebuffer* background = readyBackground();
+    const std::vector<DrawList::Op>& ops = frameList().ops();
+    for (const PixelRect& pass : damage_.rects()) {
+        targets_.clear();
+        Target& frame = current();
+        frame.scissors.push_back(pass);
+        frame.scissoredToPass = true;
+        applyTargetState();
+        if (background)
+            copyBackground(*background, pass);
+        else
+            executeClear(kFrameBackground);
+        frameReport_.drawnPixels += static_cast<double>(pass.area());
+        if (!shortcuts_) clearStencil();
+        for (std::size_t i = background ? background_.ops() : 0; i < ops.size(); ++i)
+            replay(ops[i], pass);
+        flush();
+    }
+    targets_.clear();
+}
+
+// The cached still part of the frame, drawn into the cache first where it
+// is new; null where none is worth it (or a full redraw, which keeps the
+// frame as it always drew it, or a context that cannot copy it).
+gl::GlFramebuffer* GlRenderer::readyBackground() {
+    const double redrawnShare = static_cast<double>(damage_.area()) /
+                                static_cast<double>(std::max<int64_t>(damage_.frame().area(), 1));
+    const auto use = mode_ == RedrawMode::Damage && canBlit_
+                         ? background_.update(previousList(), frameList(), redrawnShare)
+                         : BackgroundCache::Use::None;
+    if (use == BackgroundCache::Use::None) return nullptr;
+    gl::GlFramebuffer* background = background_.framebuffer(frameList().frame());
+    if (!background) {
+        background_.drop();
+        return nullptr;
+    }
+    if (use == BackgroundCache::Use::Fill) {
+        Target fill;
+        fill.framebuffer = background->id();
+        fill.width = background->width();
+        fill.height = background->height();
+        targets_.assign(1, fill);
+        applyTargetState();
+        executeClear(kFrameBackground);
+        const PixelRect whole = frameList().frame();
+        for (std::size_t i = 0; i < background_.ops(); ++i) replay(frameList().ops()[i], whole);
+        flush();
+        targets_.clear();
+    }
+    return background;
+}
+
+// An exact copy, pixel for pixel, inside the pass's scissor.
+void GlRenderer::copyBackground(const gl::GlFramebuffer& background, const PixelRect& pass) {
+    flush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, background.id());
+    glBlitFramebuffer(pass.x, pass.y, pass.right(), pass.top(), pass.x, pass.y, pass.right(),
+                      pass.top(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    applyTargetState();
+}
+
+void GlRenderer::replay(const DrawList::Op& op, const PixelRect& pass) {
+    const DrawList& list = frameList();
+    switch (op.kind) {
+        case DrawList::OpKind::Item: {
+            const DrawList::Item& item = list.items()[op.item];
+            if (!item.bounds.intersects(pass)) return;
+            const PixelRect reach = intersection(item.state.scissor, pass);
+            if (item.clears) {
+                executeClear(item.clearColour);
+                frameReport_.drawnPixels += static_cast<double>(reach.area());
+                return;
+            }
+            for (std::size_t i = item.firstQuad; i < item.firstQuad + item.quadCount; ++i) {
+                executeQuad(list.quad(i));
+                frameReport_.drawnPixels += coveredArea(list.quad(i), reach);
+            }
+            return;
+        }
+        case DrawList::OpKind::PushScissor:
+            return executePushScissor(op.scissor);
+        case DrawList::OpKind::PopScissor:
+            return executePopScissor();
+        case DrawList::OpKind::BeginClip:
+            return executeBeginClip(op.alphaThreshold);
+        case DrawList::OpKind::EndStencil:
+            return executeEndStencil();
+        case DrawList::OpKind::EndClip:
+            return executeEndClip();
+        case DrawList::OpKind::ColorMask:
+            return executeColorMask(op.colorMask);
+    }
 }
 
 // --- copies of targets for a context that can be lost ----------------------------
@@ -174,11 +322,27 @@ void GlRenderer::copyTargetsLeftAlone() {
 // --- quads -----------------------------------------------------------------------
 
 void GlRenderer::submitQuad(const QuadCommand& quad) {
+    if (recording()) return frameList().addQuad(quad);
+    executeQuad(quad);
+}
+
+void GlRenderer::executeQuad(const QuadCommand& quad) {
     Target& target = current();
     if (target.discards) return;
-    if (!target.clips.empty() && target.clips.back().phase == ClipPhase::Marking)
-        target.clips.back().stencilQuads.push_back(quad);
+    const bool marking = !target.clips.empty() && target.clips.back().phase == ClipPhase::Marking;
+    if (marking) target.clips.back().stencilQuads.push_back(quad);
+    const std::array<bool, 4>& mask = target.colorMask;
+    const bool writesColour = !marking && (mask[0] || mask[1] || mask[2] || mask[3]);
+    if (target.offscreen && writesColour) noteTargetDrawn(target, pixelsUnder(quad));
     drawQuad(quad);
+}
+
+// Where an offscreen target's colour may change; its texture hears of it
+// once the drawing into it ends.
+void GlRenderer::noteTargetDrawn(Target& target, const PixelRect& pixels) {
+    const PixelRect whole{0, 0, target.width, target.height};
+    const PixelRect limit = target.scissors.empty() ? whole : target.scissors.back();
+    target.drawn = boundingBox(target.drawn, intersection(pixels, intersection(limit, whole)));
 }
 
 // An opaque texel at full vertex alpha comes out of the usual alpha blends
@@ -295,26 +459,24 @@ float GlRenderer::alphaThreshold() {
 }
 
 void GlRenderer::pushClipRect(const Rect& worldRect) {
+    if (recording()) return frameList().pushScissor(pixelsOf(worldRect));
+    executePushScissor(pixelsOf(worldRect));
+}
+
+void GlRenderer::executePushScissor(const PixelRect& rect) {
     flush();
     Target& target = current();
-    const int x0 = static_cast<int>(std::lround(worldRect.minX()));
-    const int y0 = static_cast<int>(std::lround(worldRect.minY()));
-    const int x1 = static_cast<int>(std::lround(worldRect.maxX()));
-    const int y1 = static_cast<int>(std::lround(worldRect.maxY()));
-    PixelRect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (!target.scissors.empty()) {
-        const PixelRect& outer = target.scissors.back();
-        const int left = std::max(r.x, outer.x);
-        const int bottom = std::max(r.y, outer.y);
-        const int right = std::min(r.x + r.width, outer.x + outer.width);
-        const int top = std::min(r.y + r.height, outer.y + outer.height);
-        r = {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
-    }
-    target.scissors.push_back(r);
+    target.scissors.push_back(target.scissors.empty() ? rect
+                                                      : intersection(rect, target.scissors.back()));
     applyTargetState();
 }
 
 void GlRenderer::popClipRect() {
+    if (recording()) return frameList().popScissor();
+    executePopScissor();
+}
+
+void GlRenderer::executePopScissor() {
     flush();
     Target& target = current();
     if (target.scissors.empty()) {
@@ -326,6 +488,11 @@ void GlRenderer::popClipRect() {
 }
 
 void GlRenderer::beginClip(float alphaThreshold) {
+    if (recording()) return frameList().beginClip(alphaThreshold);
+    executeBeginClip(alphaThreshold);
+}
+
+void GlRenderer::executeBeginClip(float alphaThreshold) {
     flush();
     if (!current().discards && !current().stencilCleared) clearStencil();
     current().clips.push_back({alphaThreshold, ClipPhase::Marking, {}});
@@ -333,6 +500,11 @@ void GlRenderer::beginClip(float alphaThreshold) {
 }
 
 void GlRenderer::endStencil() {
+    if (recording()) return frameList().endStencil();
+    executeEndStencil();
+}
+
+void GlRenderer::executeEndStencil() {
     flush();
     Target& target = current();
     if (target.clips.empty() || target.clips.back().phase != ClipPhase::Marking) {
@@ -344,6 +516,11 @@ void GlRenderer::endStencil() {
 }
 
 void GlRenderer::endClip() {
+    if (recording()) return frameList().endClip();
+    executeEndClip();
+}
+
+void GlRenderer::executeEndClip() {
     flush();
     Target& target = current();
     if (target.clips.empty()) {
@@ -360,14 +537,26 @@ void GlRenderer::endClip() {
 }
 
 void GlRenderer::setColorMask(bool r, bool g, bool b, bool a) {
+    if (recording()) return frameList().setColorMask({r, g, b, a});
+    executeColorMask({r, g, b, a});
+}
+
+void GlRenderer::executeColorMask(const std::array<bool, 4>& mask) {
     flush();
-    current().colorMask = {r, g, b, a};
+    current().colorMask = mask;
     applyStencilState();
 }
 
 void GlRenderer::clear(Color4F colour) {
+    if (recording()) return frameList().clear(colour);
+    executeClear(colour);
+}
+
+void GlRenderer::executeClear(Color4F colour) {
     flush();
     if (current().discards) return;
+    Target& target = current();
+    if (target.offscreen) noteTargetDrawn(target, {0, 0, target.width, target.height});
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(colour.r, colour.g, colour.b, colour.a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -397,6 +586,7 @@ void GlRenderer::beginTarget(RenderTarget& target) {
         next.framebuffer = framebuffer->id();
         next.width = framebuffer->width();
         next.height = framebuffer->height();
+        next.offscreen = framebuffer;
         noteDrawn(*framebuffer);
     } else {
         next.discards = true;
@@ -412,6 +602,11 @@ void GlRenderer::endTarget() {
     if (targets_.size() < 2) {
         log::warn("endTarget without a matching beginTarget");
         return;
+    }
+    const Target& ended = targets_.back();
+    if (ended.offscreen && !ended.drawn.empty()) {
+        const PixelRect& d = ended.drawn;
+        ended.offscreen->colour().contentChanged({d.x, d.y, d.right(), d.top()});
     }
     targets_.pop_back();
     applyTargetState();

@@ -6,9 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/BackgroundCache.h"
+#include "engine/render/DamageRegion.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GlContext.h"
 #include "engine/render/GlQuadProgram.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/QuadBatch.h"
+#include "engine/render/RedrawMode.h"
 #include "engine/render/Renderer.h"
 
 namespace eng {
@@ -23,6 +28,12 @@ class GlFramebuffer;
 // Where the context can be lost, a target drawn into is read back into its
 // texture's copy at the end of the first frame that leaves it alone: once per
 // painting pause rather than once per stroke.
+//
+// What a frame submits for the frame itself is kept and drawn at its end.
+// Redrawing only what changed, the renderer compares it with the frame
+// before (see DrawList) and draws again, scissored to each changed
+// rectangle, every item that touches it; a frame that changed nothing
+// makes no GL call. Drawing into offscreen targets happens at once.
 class GlRenderer : public Renderer, private gl::ContextObject {
 public:
     // Frames go into `frame` (null: the window's own surface), under
@@ -46,6 +57,24 @@ public:
     void setColorMask(bool r, bool g, bool b, bool a) override;
     Image readTarget(RenderTarget& target) override;
     void flush() override;
+    void setSource(const void* source) override;
+
+    // Everything every frame (the default), or only what changed: then the
+    // frame must keep its pixels from one frame to the next (an offscreen
+    // frame does; a window's back buffer in general does not).
+    void setRedrawMode(RedrawMode mode) { mode_ = mode; }
+    // The frame's pixels are gone or stale (a window shown anew, a new
+    // context): the next frame draws everything.
+    void redrawAll() { framePixelsKept_ = false; }
+
+    // What the last finished frame drew into the frame.
+    struct FrameReport {
+        bool drawn = false;  // false: nothing changed and no GL call was made
+        int64_t framePixels = 0;
+        int64_t redrawnPixels = 0;  // the changed area, cleared and drawn again
+        double drawnPixels = 0;     // filled: clears, quads and stencil marks
+    };
+    const FrameReport& lastFrame() const { return lastFrame_; }
 
     // Blending off for opaque quads, the shader without alpha test where no
     // stencil is marked, and the stencil cleared only in frames that clip:
@@ -61,9 +90,6 @@ public:
     std::size_t quadsLastFrame() const { return quadsLastFrame_; }
 
 private:
-    struct PixelRect {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
     // How far a clipping node has got: its stencil marks (or, at its end,
     // unmarks) one more stencil level; its content draws inside that level.
     enum class ClipPhase { Marking, Drawing, Unmarking };
@@ -76,8 +102,12 @@ private:
     struct Target {
         uint32_t framebuffer = 0;
         int width = 0, height = 0;
-        bool discards = false;  // a target of another renderer: draws nothing
+        bool discards = false;                   // a target of another renderer: draws nothing
+        gl::GlFramebuffer* offscreen = nullptr;  // a render texture's
+        PixelRect drawn;                         // where its colour may have changed
         bool stencilCleared = false;
+        // The first scissor is the changed rectangle being drawn again.
+        bool scissoredToPass = false;
         std::vector<PixelRect> scissors;
         std::vector<ClipLevel> clips;
         std::array<bool, 4> colorMask{true, true, true, true};
@@ -103,6 +133,25 @@ private:
     float alphaThreshold();
     void drawQuad(const QuadCommand& quad);
 
+    // Drawing goes into the frame's list rather than to GL.
+    bool recording() const { return inFrame_ && targets_.size() <= 1; }
+    DrawList& frameList() { return lists_[listNow_]; }
+    const DrawList& previousList() const { return lists_[1 - listNow_]; }
+    void findDamage();
+    void drawDamage();
+    gl::GlFramebuffer* readyBackground();
+    void copyBackground(const gl::GlFramebuffer& background, const PixelRect& pass);
+    void replay(const DrawList::Op& op, const PixelRect& pass);
+    void executeQuad(const QuadCommand& quad);
+    void noteTargetDrawn(Target& target, const PixelRect& pixels);
+    void executePushScissor(const PixelRect& rect);
+    void executePopScissor();
+    void executeBeginClip(float alphaThreshold);
+    void executeEndStencil();
+    void executeEndClip();
+    void executeClear(Color4F colour);
+    void executeColorMask(const std::array<bool, 4>& mask);
+
     gl::GlFramebuffer* frame_;
     Size frameSize_;
     std::unique_ptr<gl::GlQuadProgram> program_;
@@ -118,6 +167,17 @@ private:
     std::size_t drawCallsLastFrame_ = 0;
     std::size_t quads_ = 0;
     std::size_t quadsLastFrame_ = 0;
+
+    RedrawMode mode_ = RedrawMode::Full;
+    bool inFrame_ = false;
+    bool framePixelsKept_ = false;
+    std::array<DrawList, 2> lists_;  // this frame's and the one before
+    std::size_t listNow_ = 0;
+    DamageRegion damage_;
+    BackgroundCache background_;
+    bool canBlit_ = false;
+    FrameReport frameReport_;
+    FrameReport lastFrame_;
 };
 
 }  // namespace eng

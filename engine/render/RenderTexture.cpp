@@ -35,7 +35,18 @@ bool RenderTexture::init(int width, int height) {
 // installed still works once it is.
 RenderTarget* RenderTexture::target() {
     if (!target_) target_ = Director::instance().renderer().createTarget(*texture_);
+    if (target_) target_->unstow();
     return target_.get();
+}
+
+void RenderTexture::onEnter() {
+    if (target_) target_->unstow();
+    Node::onEnter();
+}
+
+void RenderTexture::onExit() {
+    Node::onExit();
+    if (target_ && !drawing_) target_->stow();
 }
 
 void RenderTexture::begin() {

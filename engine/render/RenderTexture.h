@@ -41,6 +41,12 @@ public:
     void saveToFileInBackground(const std::string& fileName, const std::string& folder);
 
     Sprite* getSprite() const { return sprite_; }
+
+    // Off screen (its scene covered, or out of the tree), the picture gives
+    // back its graphics memory and waits packed small; it is the same when
+    // it comes back.
+    void onEnter() override;
+    void onExit() override;
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
 

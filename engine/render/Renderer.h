@@ -23,6 +23,11 @@ struct QuadCommand {
 class RenderTarget {
 public:
     virtual ~RenderTarget() = default;
+    // While nobody shows the target, its pixels may wait packed small and
+    // its graphics memory be given back; unstow() brings the same pixels
+    // back before the target is shown or used again.
+    virtual void stow() {}
+    virtual void unstow() {}
 };
 
 // Where a frame's drawing goes. The director hands every visible node to a
@@ -63,6 +68,10 @@ public:
     virtual Image readTarget(RenderTarget& /*target*/) { return {}; }
     // Draws what was submitted so far now rather than at the end of the frame.
     virtual void flush() {}
+    // Names what submits the quads that follow (the node drawing them), so
+    // that a renderer comparing frames can line up their drawing; an
+    // identity only, never looked into.
+    virtual void setSource(const void* /*source*/) {}
 };
 
 // Counts what would be drawn; keeps logic tests free of any GL context.

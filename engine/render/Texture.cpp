@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
@@ -124,6 +125,40 @@ void Texture::restorePixels() {
 
 void Texture::keepCopy(Image pixels) {
     if (pixels.width == width_ && pixels.height == height_) image_ = std::move(pixels);
+}
+
+void Texture::contentChanged(const PixelBox& where) {
+    const uint64_t after = nextContentSerial();
+    if (changes_.size() == kKnownChanges) changes_.erase(changes_.begin());
+    changes_.push_back({contentSerial_, after, where});
+    contentSerial_ = after;
+}
+
+PixelBox Texture::changedBetween(uint64_t from, uint64_t to) const {
+    if (from == to) return {};
+    const PixelBox whole{0, 0, width_, height_};
+    auto change = std::find_if(changes_.begin(), changes_.end(),
+                               [from](const ContentChange& c) { return c.before == from; });
+    if (change == changes_.end()) return whole;
+    PixelBox changed = change->where;
+    while (change->after != to) {
+        if (++change == changes_.end()) return whole;
+        changed = {std::min(changed.left, change->where.left),
+                   std::min(changed.top, change->where.top),
+                   std::max(changed.right, change->where.right),
+                   std::max(changed.bottom, change->where.bottom)};
+    }
+    return changed;
+}
+
+uint64_t Texture::nextContentSerial() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+void Texture::releaseGpuCopy() {
+    if (gpuHandle != 0 && gReleaseHook) gReleaseHook(gpuHandle);
+    gpuHandle = 0;
 }
 
 void Texture::setReleaseHook(ReleaseHook hook) {

@@ -97,7 +97,22 @@ public:
     // them), to be uploaded again should that copy be lost.
     void keepCopy(Image pixels);
 
+    // Tells apart what textures show: no two textures share one, and a
+    // texture drawn into takes a new one, so the same serial means the same
+    // pixels (a renderer that draws only what changed relies on it).
+    uint64_t contentSerial() const { return contentSerial_; }
+    // Drawn into all over, or only within `where` (in its pixels, rows in
+    // the order it keeps them).
+    void contentChanged() { contentChanged({0, 0, width_, height_}); }
+    void contentChanged(const PixelBox& where);
+    // Where its pixels may differ between two of its serials: nothing for
+    // the same one, the whole picture once the changes between are no
+    // longer known (or the first serial is not its own).
+    PixelBox changedBetween(uint64_t from, uint64_t to) const;
+
     uint32_t gpuHandle = 0;
+    // Frees the GPU's copy now; the next use makes the texture again.
+    void releaseGpuCopy();
     // Called from the destructor so a renderer can delete its GPU object.
     using ReleaseHook = void (*)(uint32_t handle);
     static void setReleaseHook(ReleaseHook hook);
@@ -114,6 +129,15 @@ private:
         if (pending_.valid()) takePending();
     }
     void takePending() const;
+    static uint64_t nextContentSerial();
+
+    // The last few changes of the content, oldest first.
+    struct ContentChange {
+        uint64_t before = 0;
+        uint64_t after = 0;
+        PixelBox where;
+    };
+    static constexpr std::size_t kKnownChanges = 8;
 
     // Filled from pending_ on first use, hence mutable.
     mutable Image image_;
@@ -124,6 +148,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::string name_;
+    uint64_t contentSerial_ = nextContentSerial();
+    std::vector<ContentChange> changes_;
 };
 
 }  // namespace eng

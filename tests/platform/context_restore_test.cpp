@@ -107,6 +107,31 @@ TEST_F(ContextRestore, TheNextFrameIsTheSameInTheNewContext) {
     EXPECT_TRUE(samePixels(drawFrame(), before));
 }
 
+// Drawing only what changed, a new context (whose frame is empty) has the
+// whole frame drawn again, however little changed; a canvas stowed while
+// its scene was covered comes back from its packed pixels, not from GL.
+TEST_F(ContextRestore, DrawingOnlyWhatChangedDrawsAllOfTheNextFrame) {
+    renderer().setRedrawMode(RedrawMode::Damage);
+    paintFirst(canvas_);
+    drawFrame();
+    const Image before = drawFrame();
+    EXPECT_FALSE(renderer().lastFrame().drawn) << "nothing changed";
+    ASSERT_TRUE(sdl().replaceContext());
+    EXPECT_TRUE(samePixels(drawFrame(), before));
+    EXPECT_EQ(renderer().lastFrame().redrawnPixels, renderer().lastFrame().framePixels);
+}
+
+TEST_F(ContextRestore, ACanvasStowedUnderACoveringSceneComesBackTheSame) {
+    paintFirst(canvas_);
+    drawFrame();
+    const Image before = drawFrame();
+    director().pushScene(Scene::create());
+    drawFrame();
+    ASSERT_TRUE(sdl().replaceContext());
+    director().popScene();
+    EXPECT_TRUE(samePixels(drawFrame(), before));
+}
+
 // A frame drawn with no context (a browser's lost one, before it is back)
 // draws nothing and must spoil nothing: a picture first drawn then keeps its
 // pixels and is not counted as held by GL, and the painting's copy is not

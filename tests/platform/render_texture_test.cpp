@@ -6,6 +6,7 @@
 #include "engine/base/Files.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/GlObjects.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/RenderTexture.h"
 #include "tests/platform/GlTestSupport.h"
@@ -161,6 +162,24 @@ TEST(RenderTextureClears, ANewTargetIsNotClearedToTransparentAgain) {
     coloured->clear({0, 0, 0, 1});
     EXPECT_EQ(counter.clears, 2);
     Director::instance().reset();
+}
+
+// A canvas whose scene is covered gives its texture back and waits packed
+// small; uncovered, it shows exactly the pixels it had, hole and all.
+TEST_F(RenderTextureDrawing, CoveredGivesBackItsMemoryAndComesBackTheSame) {
+    RenderTexture* canvas = redTopCanvas();
+    cutHole(canvas);
+    const Image before = drawFrame();
+    const Image pixelsBefore = canvas->readPixels();
+    const std::size_t shown = gl::residentTextureBytes();
+    Scene* cover = Scene::create();
+    director().pushScene(cover);
+    drawFrame();
+    EXPECT_EQ(gl::residentTextureBytes(), shown - 100 * 100 * 4);
+    director().popScene();
+    const Image after = drawFrame();
+    EXPECT_TRUE(after.rgba == before.rgba);
+    EXPECT_TRUE(canvas->readPixels().rgba == pixelsBefore.rgba);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/render/PixelRect.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+// Every pixel whose centre the quad may cover.
+PixelRect pixelsUnder(const QuadCommand& quad);
+
+// Every pixel where the quad may show the picture's `texels` (rows as the
+// picture keeps them, as its texture coordinates count them), filtering
+// included; every pixel under it when that cannot be told.
+PixelRect pixelsShowing(const QuadCommand& quad, const PixelBox& texels, int width, int height);
+
+// The area in pixels of the part of a quad inside `clip`: what drawing it
+// there fills.
+double coveredArea(const QuadCommand& quad, const PixelRect& clip);
+
+}  // namespace eng
