@@ -12,8 +12,8 @@ struct PageOption {
 };
 
 // What a page may ask for: the story's start, its randomness and length,
-// the player, and outputs the tests read back from the file system.
-constexpr std::array<PageOption, 9> kPageOptions{{
+// the player, the drawing mode, and outputs the tests read back from the file system.
+constexpr std::array<PageOption, 10> kPageOptions{{
     {"--size", PageOption::Value::Given},
     {"--seed", PageOption::Value::Given},
     {"--frames", PageOption::Value::Given},
@@ -21,6 +21,7 @@ constexpr std::array<PageOption, 9> kPageOptions{{
     {"--level-index", PageOption::Value::Given},
     {"--food-index", PageOption::Value::Given},
     {"--autoplay", PageOption::Value::None},
+    {"--redraw", PageOption::Value::Given},
     {"--screenshot", PageOption::Value::OutputFile},
     {"--stats", PageOption::Value::OutputFile},
 }};
@@ -65,5 +66,11 @@ BrowserArguments browserArguments(const std::vector<std::string>& pageArgs) {
             result.args.push_back(value);
         }
     }
+    // SwiftShader's copy of a lasting frame to the canvas costs more than
+    // drawing only what changed saves (the menu at 1080x2400: about 50 frames
+    // a second drawn whole, 21 drawn by damage), so a page draws whole
+    // frames unless it asks otherwise.
+    if (std::find(pageArgs.begin(), pageArgs.end(), "--redraw") == pageArgs.end())
+        result.args.insert(result.args.end(), {"--redraw", "full"});
     return result;
 }
