@@ -2,12 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "app/DataFolder.h"
@@ -27,15 +28,16 @@
 #include "host/DesktopHost.h"
 #include "host/FrameStats.h"
 #include "host/InputQueue.h"
+#include "host/OutputFiles.h"
 #include "host/SceneShots.h"
 #include "host/StartScene.h"
 #include "host/StepClock.h"
 #include "host/TraceWriter.h"
 #include "host/TracingServices.h"
 #include "host/autoplay/Player.h"
+#include "scenes/common/IdleHint.h"
 #include "scenes/common/SceneNames.h"
 
-#include "scenes/common/IdleHint.h"
 namespace {
 
 // Every frame advances the game by the same step, in a window too, so that a
@@ -46,6 +48,9 @@ constexpr int kMaxStepsPerFrame = 8;
 // A replay without --frames runs this long after its last event, for the
 // effects of that event to play out.
 constexpr double kReplayTailSeconds = 3.0;
+
+// The exit code of a run that started but did not do all it was asked.
+constexpr int kRunFailedExitCode = 1;
 
 int fail(const std::string& message, int code = kUsageExitCode) {
     std::cerr << "kitchen: " << message << '\n';
@@ -102,22 +107,29 @@ double gameTime() {
 
 // The files a run writes as it goes: trace and recorded input.
 struct RunFiles {
-    std::ofstream trace;
-    std::ofstream record;
+    OutputFile trace{"the trace file"};
+    OutputFile record{"the input file"};
     std::unique_ptr<TraceWriter> tracer;
+
+    // False once a write to either failed (each failure is told once).
+    bool intact() {
+        const bool traced = trace.intact();
+        return record.intact() && traced;
+    }
 };
 
 std::optional<std::string> openOutputs(const Options& options, RunFiles& files) {
     if (!options.traceFile.empty()) {
-        files.trace.open(options.traceFile, std::ios::trunc);
-        if (!files.trace) return "cannot write the trace file " + options.traceFile;
+        if (!files.trace.open(options.traceFile))
+            return "cannot write the trace file " + options.traceFile;
         files.tracer = std::make_unique<TraceWriter>(
-            files.trace, [] { return eng::Director::instance().getFrameCount(); });
+            files.trace.stream(), [] { return eng::Director::instance().getFrameCount(); });
     }
     if (!options.recordFile.empty()) {
-        files.record.open(options.recordFile, std::ios::trunc);
-        if (!files.record) return "cannot write the input file " + options.recordFile;
-        files.record << "# kitchen input: seconds kind x y (window pixels, origin top left)\n";
+        if (!files.record.open(options.recordFile))
+            return "cannot write the input file " + options.recordFile;
+        files.record.stream()
+            << "# kitchen input: seconds kind x y (window pixels, origin top left)\n";
     }
     if (!options.shotsDir.empty() && !eng::files::ensureDirectory(options.shotsDir))
         return "cannot create the screenshot folder " + options.shotsDir;
@@ -138,6 +150,9 @@ eng::SdlAudioPlayer* installServices(const Options& options, const std::string& 
     if (tracer) {
         settings = std::make_unique<TracingSettingsStore>(std::move(settings), *tracer);
         audio = std::make_unique<TracingAudioPlayer>(std::move(audio), *tracer);
+        kit::setHintListener([tracer](kit::Gesture::Kind kind, bool idle) {
+            tracer->hint(kit::gestureName(kind), idle);
+        });
         director.setStackObserver([tracer](eng::Director::StackChange change, eng::Scene* top) {
             tracer->scene(changeName(change), kit::sceneLayerName(top),
                           eng::Director::instance().getStackDepth(),
@@ -149,13 +164,24 @@ eng::SdlAudioPlayer* installServices(const Options& options, const std::string& 
     return player;
 }
 
+// Only a regular file of a sane size is read: a device such as /dev/zero
+// never ends, a FIFO may never be written and a folder holds no lines.
 std::optional<std::string> loadReplay(const std::string& file, InputQueue& input,
-        kit::setHintListener([tracer](kit::Gesture::Kind kind, bool idle) {
-            tracer->hint(kit::gestureName(kind), idle);
-        });
                                       std::optional<uint32_t>& seed) {
-    std::ifstream in(file);
-    if (!in) return "cannot read the input file " + file;
+    eng::files::ReadError error = eng::files::ReadError::None;
+    std::optional<std::string> text = eng::files::readFile(file, kMaxInputFileBytes, error);
+    switch (error) {
+        case eng::files::ReadError::None:
+            break;
+        case eng::files::ReadError::Unreadable:
+            return "cannot read the input file " + file;
+        case eng::files::ReadError::NotRegular:
+            return "the input file " + file + " is not a regular file";
+        case eng::files::ReadError::TooLarge:
+            return "the input file " + file + " is larger than " +
+                   std::to_string(kMaxInputFileBytes >> 20) + " MB";
+    }
+    std::istringstream in(std::move(*text));
     const InputScript script = parseInputScript(in);
     if (script.badLine != 0)
         return file + ":" + std::to_string(script.badLine) + ": " + script.error;
@@ -177,7 +203,7 @@ uint32_t clockSeed() {
 // the run's tear-down is measured too.
 struct KitchenRun::StatsRecorder {
     Clock::time_point launched = Clock::now();
-    std::ofstream file;
+    OutputFile file{"the statistics file"};
     std::optional<FrameStats> table;
     // The frame being measured.
     Clock::time_point frameStart;
@@ -203,16 +229,24 @@ eng::Scene* topScene() {
 // go in reverse order, so scenes, textures and services leave while the host,
 // the trace and the GL context they may use are still there.
 struct KitchenRun::Run {
-    Run(const Options& o, StatsRecorder& s) : options(o), stats(s) {}
-    ~Run() {
-        if (audio) audio->leaveDeviceToExit();
-        eng::Director::instance().reset();
-        eng::setVirtualMachine(nullptr);
-    }
+    Run(const Options& o, std::string data, StatsRecorder& s)
+        : options(o), dataDir(std::move(data)), stats(s) {}
+    ~Run() { endGame(); }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
+    // The game and its services go; the trace has heard its last line then.
+    void endGame() {
+        if (gameEnded) return;
+        gameEnded = true;
+        if (audio) audio->leaveDeviceToExit();
+        eng::Director::instance().reset();
+        eng::setVirtualMachine(nullptr);
+        kit::setHintListener(nullptr);
+    }
+
     const Options options;
+    const std::string dataDir;
     StatsRecorder& stats;
     HostSide side;
     InputQueue input;
@@ -225,11 +259,18 @@ struct KitchenRun::Run {
     std::optional<SceneShots> shots;
     std::optional<autoplay::Player> player;
     std::optional<StepClock> clock;   // a window's real time
-    std::optional<double> replayEnd;  // game time a replay without --frames stops at
+    std::optional<double> replayEnd;  // input time a replay without --frames stops at
+    // While a replayed pause holds the game in the background, no game time
+    // passes but the replay's time runs on: its later lines still come, and
+    // a pause without a resume cannot hold the run for ever.
+    bool replayPaused = false;
+    double heldSeconds = 0;
     uint64_t loops = 0;
+    bool gameEnded = false;
 
     void record(const InputEvent& event) {
-        if (files.record.is_open()) files.record << formatInputLine(event) << '\n' << std::flush;
+        if (files.record.isOpen())
+            files.record.stream() << formatInputLine(event) << '\n' << std::flush;
     }
 };
 
@@ -242,7 +283,6 @@ using StatsRecorder = KitchenRun::StatsRecorder;
 
 // Input, output files, data folder, services, host and the game's launch;
 // a problem is returned as the message to show.
-        kit::setHintListener(nullptr);
 std::optional<std::string> setUp(Run& run) {
     const Options& options = run.options;
     const std::vector<std::string> folders = assetFolders(options);
@@ -254,9 +294,10 @@ std::optional<std::string> setUp(Run& run) {
     }
     if (auto problem = openOutputs(options, run.files)) return problem;
 
-    const std::string dataDir =
-        options.dataDir.empty() ? eng::files::userDataDirectory("kitchen") : options.dataDir;
+    const std::string& dataDir = run.dataDir;
     if (!eng::files::ensureDirectory(dataDir)) return "cannot create the data folder " + dataDir;
+    // Every file there is the game's: what a kill left half-written goes.
+    eng::files::removeLeftoverTemporariesIn(dataDir);
     SetWritableFolder(dataDir);
 
     eng::Director& director = eng::Director::instance();
@@ -265,7 +306,7 @@ std::optional<std::string> setUp(Run& run) {
     run.seed = options.seed ? *options.seed : recordedSeed ? *recordedSeed : clockSeed();
     director.seedRandom(run.seed);
     if (run.files.tracer) run.files.tracer->run(run.seed);
-    if (run.files.record.is_open()) run.files.record << formatSeedLine(run.seed) << '\n';
+    if (run.files.record.isOpen()) run.files.record.stream() << formatSeedLine(run.seed) << '\n';
     run.audio = installServices(options, dataDir, run.files.tracer.get());
 
     if (TraceWriter* tracer = run.files.tracer.get())
@@ -326,10 +367,23 @@ std::optional<std::string> launch(Run& run) {
 
 // --- one frame: input, update, draw, outputs ------------------------------------------
 
+// The time queued input is due by: game time, and the time a replayed pause
+// held.
+double inputTime(const Run& run) {
+    return gameTime() + run.heldSeconds;
+}
+
+// After each step, run or held.
+void countStep(Run& run) {
+    if (run.replayPaused && !eng::Director::instance().isAnimating())
+        run.heldSeconds += kFrameSeconds;
+    ++run.loops;
+}
+
 bool keepRunning(const Run& run) {
     if (eng::Director::instance().hasEnded()) return false;
     if (run.options.frames && run.loops >= *run.options.frames) return false;
-    if (run.replayEnd && run.input.empty() && gameTime() >= *run.replayEnd) return false;
+    if (run.replayEnd && run.input.empty() && inputTime(run) >= *run.replayEnd) return false;
     // The player is done and nothing is left to play or to photograph.
     const bool played = run.player && run.player->finished() && run.input.empty();
     return !(played && !(run.shots && run.shots->pending()));
@@ -364,8 +418,10 @@ void frameUpdate(Run& run) {
     if (run.player) run.player->update(gameTime());
     // Input waits for the first scene to run: before it nobody listens.
     if (!eng::Director::instance().getRunningScene()) return;
-    run.input.deliverDue(gameTime(), kFrameSeconds, [&run](const InputEvent& event) {
+    run.input.deliverDue(inputTime(run), kFrameSeconds, [&run](const InputEvent& event) {
         run.record(event);
+        if (event.kind == InputEvent::Kind::Pause) run.replayPaused = true;
+        if (event.kind == InputEvent::Kind::Resume) run.replayPaused = false;
         deliverInput(event);
     });
 }
@@ -382,7 +438,7 @@ int stepsDue(Run& run) {
 
 void frameStep(Run& run) {
     eng::Director::instance().stepFrame(kFrameSeconds);
-    ++run.loops;
+    countStep(run);
 }
 
 void frameDraw(Run& run) {
@@ -410,6 +466,11 @@ void recordFrame(StatsRecorder& stats) {
         frame.drawCalls = gl->drawCallsLastFrame();
         frame.quads = gl->quadsLastFrame();
         frame.textureBytes = eng::gl::residentTextureBytes();
+        const eng::GlRenderer::FrameReport& drawn = gl->lastFrame();
+        const auto window = static_cast<double>(std::max<int64_t>(drawn.framePixels, 1));
+        frame.drawn = drawn.drawn;
+        frame.drawnScreens = drawn.drawnPixels / window;
+        frame.redrawnShare = static_cast<double>(drawn.redrawnPixels) / window;
     }
     frame.residentBytes = eng::process::residentBytes();
     const double cpu = eng::process::cpuSeconds();
@@ -423,7 +484,8 @@ void recordFrame(StatsRecorder& stats) {
 void frameOutputs(Run& run) {
     if (run.stats.table) recordFrame(run.stats);
     if (run.shots) run.shots->afterFrame();
-    ++run.loops;
+    run.files.intact();  // says so as soon as a write fails
+    countStep(run);
 }
 
 // --- tear-down ----------------------------------------------------------------------
@@ -432,8 +494,13 @@ int tearDown(Run& run) {
     eng::files::finishBackgroundWrites();  // what the scenes saved is on disk when we end
     const std::string& file = run.options.screenshotFile;
     if (!file.empty() && run.view && !run.view->saveScreenshot(file))
-        return fail("could not save the screenshot " + file, 1);
+        return fail("could not save the screenshot " + file, kRunFailedExitCode);
     return 0;
+}
+
+// The data folder the game keeps its files in.
+std::string dataFolder(const Options& options) {
+    return options.dataDir.empty() ? eng::files::userDataDirectory("kitchen") : options.dataDir;
 }
 
 }  // namespace
@@ -444,16 +511,20 @@ KitchenRun::~KitchenRun() = default;
 
 std::unique_ptr<KitchenRun> KitchenRun::start(const Options& options, int& code, HostSide side) {
     std::unique_ptr<KitchenRun> kitchen(new KitchenRun());
+    std::string dataDir = dataFolder(options);
+    if (auto clash = clashingOutputs(options, dataDir)) {
+        code = fail(*clash);
+        return nullptr;
+    }
     StatsRecorder& stats = *kitchen->stats_;
     if (!options.statsFile.empty()) {
-        stats.file.open(options.statsFile, std::ios::trunc);
-        if (!stats.file) {
+        if (!stats.file.open(options.statsFile)) {
             code = fail("cannot write the statistics file " + options.statsFile);
             return nullptr;
         }
         stats.table.emplace();
     }
-    kitchen->run_ = std::make_unique<Run>(options, stats);
+    kitchen->run_ = std::make_unique<Run>(options, std::move(dataDir), stats);
     Run& run = *kitchen->run_;
     run.side = std::move(side);
     run.host.openLink = run.side.openLink;
@@ -462,7 +533,7 @@ std::unique_ptr<KitchenRun> KitchenRun::start(const Options& options, int& code,
         return nullptr;
     }
     if (auto problem = launch(run)) {
-        code = fail(*problem, 1);
+        code = fail(*problem, kRunFailedExitCode);
         return nullptr;
     }
     return kitchen;
@@ -487,14 +558,18 @@ bool KitchenRun::frame() {
 
 int KitchenRun::finish() {
     if (!run_) return 0;
-    const int code = tearDown(*run_);
+    int code = tearDown(*run_);
     const Clock::time_point leaving = Clock::now();
+    run_->endGame();
+    // An output that lost lines fails the run, after every file had its say.
+    bool written = run_->files.intact();
     run_.reset();
     if (stats_->table) {
         stats_->table->setExit(secondsSince(leaving));
-        stats_->table->write(stats_->file);
+        stats_->table->write(stats_->file.stream());
+        written = stats_->file.intact() && written;
     }
-    return code;
+    return code == 0 && !written ? kRunFailedExitCode : code;
 }
 
 eng::Platform* KitchenRun::view() const {

@@ -1,12 +1,14 @@
 #include "host/InputScript.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string_view>
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/platform/Application.h"
 
@@ -45,14 +47,44 @@ bool kindNamed(const std::string& name, InputEvent::Kind& kind) {
 }
 
 constexpr std::string_view kSeedMark = "# seed ";
+constexpr const char* kBlanks = " \t\r";
+
+// The seed of a seed line, all of its text but the blanks around it.
+std::optional<uint32_t> parseSeed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(kBlanks) + 1 - first);
+    uint32_t seed = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return seed;
+}
+
+enum class LineRead { Line, TooLong, End };
+
+// The next line, without its line break, read no further than
+// kMaxInputLineChars: a file of one endless line must not fill the memory.
+LineRead readLine(std::istream& in, std::string& line) {
+    using Traits = std::char_traits<char>;
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) return LineRead::End;
+    for (;;) {
+        const Traits::int_type c = buffer->sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof()))
+            return line.empty() ? LineRead::End : LineRead::Line;
+        if (Traits::to_char_type(c) == '\n') return LineRead::Line;
+        if (line.size() == kMaxInputLineChars) return LineRead::TooLong;
+        line += Traits::to_char_type(c);
+    }
+}
 
 // How much of an offending word a message quotes: a hostile file's word can
 // be megabytes long.
 constexpr std::size_t kQuotedChars = 24;
 
 std::string quoted(const std::string& word) {
-    if (word.size() <= kQuotedChars) return "'" + word + "'";
-    return "'" + word.substr(0, kQuotedChars) + "...'";
+    return "'" + eng::log::clipped(word, kQuotedChars) + "'";
 }
 
 // Why `line` is not an event, or empty when it is one (then stored in `event`).
@@ -98,13 +130,23 @@ std::string formatSeedLine(uint32_t seed) {
 
 InputScript parseInputScript(std::istream& in) {
     InputScript script;
+    const auto refuse = [&script](std::size_t number, std::string problem) {
+        script.badLine = number;
+        script.error = std::move(problem);
+        script.events.clear();
+        return script;
+    };
     std::string line;
-    for (std::size_t number = 1; std::getline(in, line); ++number) {
-        const std::size_t first = line.find_first_not_of(" \t\r");
+    for (std::size_t number = 1;; ++number) {
+        const LineRead read = readLine(in, line);
+        if (read == LineRead::End) break;
+        if (read == LineRead::TooLong)
+            return refuse(number,
+                          "longer than " + std::to_string(kMaxInputLineChars) + " characters");
+        const std::size_t first = line.find_first_not_of(kBlanks);
         if (first != std::string::npos && line.compare(first, kSeedMark.size(), kSeedMark) == 0) {
-            std::istringstream words(line.substr(first + kSeedMark.size()));
-            uint32_t seed = 0;
-            if (words >> seed) script.seed = seed;
+            script.seed = parseSeed(std::string_view(line).substr(first + kSeedMark.size()));
+            if (!script.seed) return refuse(number, "expected a seed from 0 to 4294967295");
             continue;
         }
         if (first == std::string::npos || line[first] == '#') continue;
@@ -112,12 +154,7 @@ InputScript parseInputScript(std::istream& in) {
         std::string problem = parseLine(line, event);
         if (problem.empty() && !script.events.empty() && event.time < script.events.back().time)
             problem = "the time goes backwards";
-        if (!problem.empty()) {
-            script.badLine = number;
-            script.error = std::move(problem);
-            script.events.clear();
-            return script;
-        }
+        if (!problem.empty()) return refuse(number, std::move(problem));
         script.events.push_back(event);
     }
     return script;

@@ -28,10 +28,16 @@ struct InputEvent {
 // "1.250000 down 320 568" or "3.500000 back"; a finger other than the first
 // follows the point ("1.3 move 300 560 2"), and "pause" and "resume" take the
 // game to the background and back. Blank lines and lines starting
-// with '#' are skipped, except "# seed N", the seed of the recorded run;
-// times never go backwards.
+// with '#' are skipped, except "# seed N", the seed of the recorded run (a
+// whole number 0..4294967295); times never go backwards, and no line is
+// longer than kMaxInputLineChars.
 std::string formatInputLine(const InputEvent& event);
 std::string formatSeedLine(uint32_t seed);
+
+// A recording of hours of play is a few megabytes and its lines are short:
+// input beyond these is no recording.
+inline constexpr std::size_t kMaxInputFileBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxInputLineChars = 4096;
 
 struct InputScript {
     std::vector<InputEvent> events;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -170,6 +171,12 @@ const std::map<std::string, ValueSetter, std::less<>>& valueOptions() {
         {"--replay", text(&Options::replayFile)},
         {"--shots", text(&Options::shotsDir)},
         {"--stats", text(&Options::statsFile)},
+        {"--redraw",
+         [](Options& o, const std::string& v) {
+             if (v != "full" && v != "damage") return std::string("wants full or damage");
+             o.redraw = v == "full" ? eng::RedrawMode::Full : eng::RedrawMode::Damage;
+             return std::string();
+         }},
     };
     return table;
 }
@@ -202,10 +209,13 @@ std::string combinationError(const Options& o) {
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
     Options options;
+    // An option given twice would quietly keep one of its values.
+    std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
+        if (!given.insert(name).second) return {{}, name + " is given more than once"};
         if (const auto flag = flags().find(name); flag != flags().end()) {
             if (equals != std::string::npos) return {{}, name + " takes no value"};
             flag->second(options);
@@ -261,6 +271,9 @@ std::string usageText() {
            "  --shots DIR         a screenshot of every new scene, a second after it starts\n"
            "  --stats FILE        write frame statistics per scene (CPU of update and\n"
            "                      drawing, draw calls, memory, switch times) at the end\n"
+           "  --redraw MODE       full: draw the whole window every frame; damage\n"
+           "                      (default): draw only what changed, nothing when\n"
+           "                      nothing did\n"
            "  --help              show this text\n";
 }
 
@@ -273,5 +286,6 @@ eng::PlatformConfig viewConfig(const Options& options, const std::string& title,
     config.surface = surface;
     config.readsShownFrames = !options.shotsDir.empty() || !options.screenshotFile.empty();
     config.vsync = false;  // the program's step clock paces the window
+    config.redraw = options.redraw;
     return config;
 }

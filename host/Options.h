@@ -26,6 +26,7 @@ struct Options {
     std::string replayFile;
     std::string shotsDir;
     std::string statsFile;
+    eng::RedrawMode redraw = eng::RedrawMode::Damage;
     bool listScenes = false;
     bool help = false;
 };

@@ -40,13 +40,24 @@ void addText(eng::Node* parent, const std::string& text, float size, Vec2 positi
 
 }  // namespace
 
+ParentalGate* ParentalGate::opened_ = nullptr;
+
 ParentalGate* ParentalGate::open(const std::string& purpose, std::function<void()> onPassed) {
     eng::Director& director = eng::Director::instance();
     const std::size_t depth = director.getStackDepth();
     if (depth == 0) return nullptr;
+    eng::Scene* top = director.getSceneAt(depth - 1);
+    if (opened_ && opened_->getParent() == top) return opened_;
+    if (opened_) opened_->close();
     ParentalGate* gate = create(purpose, std::move(onPassed));
-    if (gate) director.getSceneAt(depth - 1)->addChild(gate, kAboveEverything);
+    if (!gate) return nullptr;
+    top->addChild(gate, kAboveEverything);
+    opened_ = gate;
     return gate;
+}
+
+ParentalGate::~ParentalGate() {
+    if (opened_ == this) opened_ = nullptr;
 }
 
 ParentalGate* ParentalGate::create(const std::string& purpose, std::function<void()> onPassed) {
@@ -136,6 +147,7 @@ void ParentalGate::setHeld(float seconds) {
 // The gate goes at once; the object lives on to the end of the frame because
 // this may run inside one of its own callbacks.
 void ParentalGate::close() {
+    if (opened_ == this) opened_ = nullptr;
     retain();
     autorelease();
     removeFromParent();

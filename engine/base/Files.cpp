@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -67,8 +68,36 @@ fs::path folderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp.";
+
 std::string temporaryPrefix(const fs::path& target) {
-    return "." + target.filename().string() + ".tmp.";
+    return "." + target.filename().string() + std::string(kTemporaryMark);
+}
+
+// The file a temporary of writeFileAtomically was meant to become; empty for
+// any other name.
+std::string_view temporaryTarget(std::string_view name) {
+    const std::size_t tail = kTemporaryMark.size() + kUniqueSuffix.size();
+    if (name.size() <= 1 + tail || name.front() != '.') return {};
+    const std::size_t markAt = name.size() - tail;
+    const std::string_view unique = name.substr(markAt + kTemporaryMark.size());
+    const bool madeByMkstemp = std::all_of(unique.begin(), unique.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+    if (name.substr(markAt, kTemporaryMark.size()) != kTemporaryMark || !madeByMkstemp) return {};
+    return name.substr(1, markAt - 1);
+}
+
+// Deletes the temporaries in `folder` of the files `wanted` names.
+void removeTemporariesIn(const fs::path& folder,
+                         const std::function<bool(std::string_view target)>& wanted) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::string_view target = temporaryTarget(name);
+        if (!target.empty() && wanted(target) && !entry.is_directory(error))
+            fs::remove(entry.path(), error);
+    }
 }
 
 std::string homeDirectory() {
@@ -115,23 +144,33 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
 
 void removeLeftoverTemporaries(const std::string& path) {
     const fs::path target(path);
-    const std::string prefix = temporaryPrefix(target);
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folderOf(target), error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + kUniqueSuffix.size() && name.starts_with(prefix))
-            fs::remove(entry.path(), error);
-    }
+    removeTemporariesIn(folderOf(target), [name = target.filename().string()](std::string_view of) {
+        return of == name;
+    });
+}
+
+void removeLeftoverTemporariesIn(const std::string& folder) {
+    removeTemporariesIn(folder, [](std::string_view) { return true; });
 }
 
 std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes) {
+    ReadError ignored = ReadError::None;
+    return readFile(path, maxBytes, ignored);
+}
+
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes,
+                                    ReadError& error) {
+    error = ReadError::Unreadable;
     // Non-blocking, so that opening a FIFO cannot wait for a writer; and only
     // a regular file is read, never a FIFO, a device or a folder.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    const bool known = ::fstat(fd, &info) == 0;
+    if (known && !S_ISREG(info.st_mode)) error = ReadError::NotRegular;
+    if (known && S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        error = ReadError::TooLarge;
+    if (!known || error != ReadError::Unreadable) {
         ::close(fd);
         return std::nullopt;
     }
@@ -149,10 +188,12 @@ std::optional<std::string> readFile(const std::string& path, std::size_t maxByte
         content.append(buffer, static_cast<std::size_t>(got));
         if (content.size() > maxBytes) {  // it grew while being read
             ::close(fd);
+            error = ReadError::TooLarge;
             return std::nullopt;
         }
     }
     ::close(fd);
+    error = ReadError::None;
     return content;
 }
 

@@ -30,10 +30,18 @@ void finishBackgroundWrites();
 // Deletes the temporaries that writes of `path` left behind when the program
 // was killed mid-write. Call it only while no write of `path` is running.
 void removeLeftoverTemporaries(const std::string& path);
+// The same for every file written into `folder`: for a folder whose files
+// are all the program's own, while nothing writes there.
+void removeLeftoverTemporariesIn(const std::string& folder);
+
+// Why readFile gave nothing.
+enum class ReadError { None, Unreadable, NotRegular, TooLarge };
 
 // The whole file, or nothing when it cannot be read, is not a regular file
 // (a FIFO, a device or a folder is refused without blocking) or is larger
-// than `maxBytes`.
+// than `maxBytes`; `error` says which.
+std::optional<std::string> readFile(const std::string& path, std::size_t maxBytes,
+                                    ReadError& error);
 std::optional<std::string> readFile(const std::string& path,
                                     std::size_t maxBytes = static_cast<std::size_t>(-1));
 

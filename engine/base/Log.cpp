@@ -36,6 +36,11 @@ void write(Level level, const std::string& tag, const std::string& message) {
     std::fprintf(stderr, "%s/%s: %s\n", levelName(level), tag.c_str(), message.c_str());
 }
 
+std::string clipped(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return std::string(text);
+    return std::string(text.substr(0, most)) + "...";
+}
+
 Sink setSink(Sink sink) {
     const std::lock_guard lock(sinkMutex());
     Sink previous = std::move(currentSink());

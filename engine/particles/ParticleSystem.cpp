@@ -46,6 +46,14 @@ private:
     RandomSource& random_;
 };
 
+// A relative name without "..": looked up in a folder, it stays inside it.
+bool staysInside(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (path.has_root_path()) return false;
+    return std::none_of(path.begin(), path.end(),
+                        [](const std::filesystem::path& part) { return part == ".."; });
+}
+
 uint8_t channel(float unit, uint8_t scale) {
     return static_cast<uint8_t>(std::lround(clamp01(unit) * static_cast<float>(scale)));
 }
@@ -81,11 +89,11 @@ bool ParticleSystem::init(const std::string& file) {
     if (blend_.src == BlendFunc::kOne) blend_.src = BlendFunc::kSrcAlpha;
     setPosition(description_.sourcePosition);
     particles_.reserve(static_cast<std::size_t>(description_.maxParticles));
-    loadTexture(path);
+    loadTexture(file);
     return true;
 }
 
-void ParticleSystem::loadTexture(const std::string& descriptionPath) {
+void ParticleSystem::loadTexture(const std::string& file) {
     if (!description_.textureImage.empty()) {
         // The texture keeps the pixels; the description need not hold a second copy.
         texture_ = Texture::createWithImage(std::move(description_.textureImage),
@@ -95,12 +103,18 @@ void ParticleSystem::loadTexture(const std::string& descriptionPath) {
     }
     const std::string& name = description_.textureFileName;
     if (name.empty()) return;
-    // Designer files name their picture relative to themselves.
-    std::error_code ec;
-    const std::filesystem::path beside =
-        std::filesystem::path(descriptionPath).parent_path() / name;
-    const bool isBeside = std::filesystem::is_regular_file(beside, ec);
-    texture_ = Director::instance().textureCache().get(isBeside ? beside.string() : name);
+    if (!staysInside(name)) {
+        log::warn("particle description \"" + file +
+                  "\" names a picture outside the asset folders: \"" +
+                  log::clipped(name, log::kQuotedNameChars) + "\"");
+        return;
+    }
+    // Designer files name their picture relative to themselves; the texture
+    // cache alone finds the file, so a name beside the description is given
+    // as the description was (an asset name or an absolute path).
+    TextureCache& cache = Director::instance().textureCache();
+    const std::string beside = (std::filesystem::path(file).parent_path() / name).string();
+    texture_ = cache.get(cache.resolve(beside).empty() ? name : beside);
 }
 
 void ParticleSystem::onEnter() {

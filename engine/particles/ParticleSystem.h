@@ -63,8 +63,9 @@ public:
     bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
 
     // The picture: the embedded one, else "textureFileName" next to the
-    // description or through the texture cache. Null when neither loads: the
-    // system then runs but draws nothing.
+    // description or through the texture cache's search paths. A name that
+    // is absolute or holds ".." is refused with a warning. Null when none
+    // loads: the system then runs but draws nothing.
     Texture* getTexture() const { return texture_.get(); }
     // Our pictures have straight alpha, so a source factor of GL_ONE (meant for
     // premultiplied pictures) is drawn as GL_SRC_ALPHA.
@@ -81,7 +82,7 @@ private:
     void emit(float dt);
     void spawn();
     void advance(float dt);
-    void loadTexture(const std::string& descriptionPath);
+    void loadTexture(const std::string& file);
 
     ParticleDescription description_;
     std::vector<Particle> particles_;

@@ -45,7 +45,8 @@ Texture* TextureCache::get(const std::string& name) {
         if (!image.empty()) texture = Texture::createWithImage(std::move(image), name);
     }
     if (!texture) {
-        if (warned_.insert(name).second) log::warn("cannot load picture \"" + name + "\"");
+        if (warned_.insert(name).second)
+            log::warn("cannot load picture \"" + log::clipped(name, log::kQuotedNameChars) + "\"");
         return nullptr;
     }
     textures_.emplace(name, texture);

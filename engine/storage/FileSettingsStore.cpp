@@ -25,14 +25,16 @@ void FileSettingsStore::setInteger(const std::string& key, int value) {
 }
 
 void FileSettingsStore::load() {
-    std::error_code error;
-    if (!std::filesystem::exists(path_, error)) return;  // first run
-    const auto text = files::readFile(path_);
-    if (!text) {
+    std::error_code missing;
+    if (!std::filesystem::exists(path_, missing)) return;  // first run
+    // An oversized file is refused before it is read: it is damaged, not slow.
+    files::ReadError error = files::ReadError::None;
+    const auto text = files::readFile(path_, settings_file::kMaxFileBytes, error);
+    if (!text && error != files::ReadError::TooLarge) {
         log::warn("cannot read the settings file " + path_ + "; using defaults");
         return;
     }
-    if (auto values = settings_file::decode(*text)) {
+    if (auto values = text ? settings_file::decode(*text) : std::nullopt) {
         values_ = std::move(*values);
     } else {
         log::warn("the settings file " + path_ + " is damaged; using defaults");

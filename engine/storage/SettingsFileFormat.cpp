@@ -104,7 +104,8 @@ std::string encode(const Values& values) {
 }
 
 std::optional<Values> decode(std::string_view text) {
-    if (!text.starts_with(kHeader) || !text.ends_with('\n')) return std::nullopt;
+    if (text.size() > kMaxFileBytes || !text.starts_with(kHeader) || !text.ends_with('\n'))
+        return std::nullopt;
     const std::size_t endStart = text.rfind('\n', text.size() - 2) + 1;
     const std::string_view body = text.substr(0, endStart);
     const std::string_view end = text.substr(endStart);
@@ -123,7 +124,8 @@ std::optional<Values> decode(std::string_view text) {
     std::string_view lines = body.substr(kHeader.size());
     while (!lines.empty()) {
         const std::size_t lineEnd = lines.find('\n');
-        if (!readEntry(lines.substr(0, lineEnd), values)) return std::nullopt;
+        if (lineEnd > kMaxLineBytes || !readEntry(lines.substr(0, lineEnd), values))
+            return std::nullopt;
         lines.remove_prefix(lineEnd + 1);
     }
     if (values.size() != *count) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -21,7 +22,13 @@ using Values = std::map<std::string, std::int32_t>;
 // In keys, '\' '=' and line breaks are written as \\ \= \n \r.
 std::string encode(const Values& values);
 
-// Nothing when the text is not a complete, intact settings file.
+// The game keeps a handful of short keys: a bigger file, or a longer line,
+// is not one of its settings files.
+inline constexpr std::size_t kMaxFileBytes = 1 << 20;
+inline constexpr std::size_t kMaxLineBytes = 4096;
+
+// Nothing when the text is not a complete, intact settings file (or is
+// larger than the limits above).
 std::optional<Values> decode(std::string_view text);
 
 }  // namespace eng::settings_file

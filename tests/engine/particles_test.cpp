@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -336,6 +337,71 @@ TEST_F(ParticlesTest, FindsItsPicture) {
     app_.stepFrames(3);
     EXPECT_EQ(lost->getParticleCount(), 1u);
     EXPECT_TRUE(frame.quads.empty());
+}
+
+// Asset folders named relative to the working folder, as `--assets assets`
+// names them: the picture beside a description is found through them too.
+TEST_F(ParticlesTest, FindsItsPictureThroughARelativeAssetFolder) {
+    std::vector<std::string> decoded;
+    app_.director().textureCache().setDecoder([&](const std::string& path) {
+        decoded.push_back(path);
+        return Image{1, 1, {255, 255, 255, 255}};
+    });
+    const std::filesystem::path folder = std::filesystem::relative(dir_.path());
+    app_.director().textureCache().setSearchPaths({folder.string()});
+    write("bubble.png", "the decoder above does not read it");
+    write("bubbles.plist", steadyEffect()
+                               .erase("textureImageData")
+                               .set("textureFileName", std::string("bubble.png"))
+                               .text());
+    const WarningLog log;
+    ParticleSystem* system = ParticleSystem::create("bubbles.plist");
+    ASSERT_TRUE(system);
+    EXPECT_TRUE(system->getTexture());
+    EXPECT_EQ(decoded, std::vector<std::string>{(folder / "bubble.png").string()});
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+// A description names a picture inside the asset folders: a name that climbs
+// out of them or is absolute is refused with a warning and never read.
+TEST_F(ParticlesTest, RefusesPicturesOutsideTheAssetFolders) {
+    std::vector<std::string> decoded;
+    app_.director().textureCache().setDecoder([&](const std::string& path) {
+        decoded.push_back(path);
+        return Image{1, 1, {255, 255, 255, 255}};
+    });
+    std::filesystem::create_directory(dir_.path() / "assets");
+    app_.director().textureCache().setSearchPaths({dir_.file("assets")});
+    write("outside.png", "the decoder above does not read it");
+    for (const std::string& name :
+         {std::string("../outside.png"), std::string("sub/../../outside.png"),
+          dir_.file("outside.png")}) {
+        SCOPED_TRACE(name);
+        write("assets/effect.plist",
+              steadyEffect().erase("textureImageData").set("textureFileName", name).text());
+        const WarningLog log;
+        ParticleSystem* system = ParticleSystem::create("effect.plist");
+        ASSERT_TRUE(system);
+        EXPECT_EQ(system->getTexture(), nullptr);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("outside the asset folders"), std::string::npos)
+            << log.lines[0];
+    }
+    EXPECT_TRUE(decoded.empty());
+}
+
+// A damaged description's picture name can be megabytes long; the warning
+// quotes its start.
+TEST_F(ParticlesTest, AHugePictureNameIsQuotedByItsStart) {
+    const std::string name(200 << 10, 'n');
+    const WarningLog log;
+    ParticleSystem* system =
+        start(steadyEffect().erase("textureImageData").set("textureFileName", name));
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->getTexture(), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("nnnn..."), std::string::npos);
+    EXPECT_LT(log.lines[0].size(), 1000u);
 }
 
 TEST_F(ParticlesTest, SameSeedRepeatsARunAndAnotherSeedDoesNot) {

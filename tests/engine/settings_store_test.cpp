@@ -18,6 +18,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileSettingsStore.h"
+#include "engine/storage/SettingsFileFormat.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WarningLog.h"
 
@@ -86,6 +87,13 @@ TEST_F(FileSettingsStoreTest, DamagedFileReadsAsDefaultsWithOneWarningAndIsRepla
     const std::string withoutEndLine = intact.substr(0, intact.rfind("end "));
     std::string changedValue = intact;
     changedValue.replace(changedValue.find("250"), 3, "251");
+    // Intact files (their checksums hold) that are still no settings file of
+    // the game's: a key longer than a line may be, and more keys than fit.
+    const settings_file::Values longKey = {{"BG_Sound", 1},
+                                           {std::string(settings_file::kMaxLineBytes, 'k'), 1}};
+    settings_file::Values manyKeys = {{"BG_Sound", 1}};
+    for (std::size_t bytes = 0; bytes <= settings_file::kMaxFileBytes; bytes += 64)
+        manyKeys.emplace("key" + std::to_string(bytes) + std::string(64, 'k'), 1);
     struct Case {
         const char* name;
         std::string content;
@@ -98,6 +106,8 @@ TEST_F(FileSettingsStoreTest, DamagedFileReadsAsDefaultsWithOneWarningAndIsRepla
         {"no end line", withoutEndLine},
         {"changed value", changedValue},
         {"other version", "kitchen-settings 2" + intact.substr(intact.find('\n'))},
+        {"a key too long", settings_file::encode(longKey)},
+        {"too many keys", settings_file::encode(manyKeys)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,10 +40,20 @@ TEST(InputScript, AMalformedLineIsReportedByItsNumber) {
         std::size_t line;
     };
     const Case cases[] = {
-        {"0.5 down 1 2\nhello\n", 2},    {"0.5 tap 1 2\n", 1},   {"0.5 down 1\n", 1},
-        {"# note\n0.5 up 1 2 3 4\n", 2}, {"-1 back\n", 1},       {"1 down 1 2\n0.5 up 1 2\n", 2},
-        {"\n\n1 back\nnan back\n", 4},   {"0.5 up 1 2 10\n", 1}, {"0.5 move 1 2 -1\n", 1},
+        {"0.5 down 1 2\nhello\n", 2},
+        {"0.5 tap 1 2\n", 1},
+        {"0.5 down 1\n", 1},
+        {"# note\n0.5 up 1 2 3 4\n", 2},
+        {"-1 back\n", 1},
+        {"1 down 1 2\n0.5 up 1 2\n", 2},
+        {"\n\n1 back\nnan back\n", 4},
+        {"0.5 up 1 2 10\n", 1},
+        {"0.5 move 1 2 -1\n", 1},
         {"0.5 pause 1 2\n", 1},
+        {"# seed -5\n", 1},
+        {"1 back\n# seed 4294967296\n", 2},
+        {"# seed twelve\n", 1},
+        {std::string(kMaxInputLineChars, ' ') + "1 back\n", 1},
     };
     for (const Case& bad : cases) {
         const InputScript script = parse(bad.text);
@@ -55,7 +65,7 @@ TEST(InputScript, AMalformedLineIsReportedByItsNumber) {
 
 // A hostile line must not come back whole in the message.
 TEST(InputScript, TheMessageQuotesOnlyTheStartOfALongToken) {
-    const std::string token(1 << 20, 'z');
+    const std::string token(kMaxInputLineChars - 8, 'z');
     const InputScript script = parse("1 back " + token + "\n");
     EXPECT_EQ(script.badLine, 1u);
     EXPECT_NE(script.error.find("zzzz"), std::string::npos) << script.error;

@@ -60,6 +60,8 @@ TEST(Options, BadCommandLinesAreRefusedWithAReason) {
         {{"--autoplay", "--replay", "r.txt"}, "choose one"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--trace="}, "non-empty"},
+        {{"--start", "drawing", "--start=baby"}, "--start is given more than once"},
+        {{"--headless", "--frames", "5", "--headless"}, "--headless is given more than once"},
     };
     for (const Case& bad : cases) {
         const ParsedOptions parsed = parseOptions(bad.args);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
@@ -9,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/Files.h"
 #include "engine/render/PngCodec.h"
+#include "host/InputScript.h"
 #include "tests/support/TempFolder.h"
 
 #ifndef KITCHEN_PROGRAM
@@ -168,6 +171,104 @@ TEST_F(Program, AReplayWithoutFramesStopsAfterItsLastEvent) {
     ASSERT_EQ(replay.exitCode, 0) << replay.output;
 }
 
+// A replayed pause holds the game in the background, where no game time
+// passes; the replay's own time runs on, so what follows a pause without a
+// resume is still delivered and the run still ends.
+TEST_F(Program, AReplayThatPausesForGoodPlaysOnAndEnds) {
+    write("input.txt", "0.5 pause\n1.0 down 10 10\n1.1 up 10 10\n");
+    const Outcome replay =
+        run("--headless --data " + folder.file("data") + " --replay " + folder.file("input.txt") +
+                " --record " + folder.file("again.txt"),
+            "timeout 60 ");
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    const std::string recorded = eng::files::readFile(folder.file("again.txt")).value_or("");
+    EXPECT_NE(recorded.find("\n1.100000 up 10 10\n"), std::string::npos) << recorded;
+}
+
+// Only a regular file of a sane size with short lines is read as input: a
+// folder, a FIFO (which may never be written) and a device (/dev/zero never
+// ends) are refused before anything runs.
+TEST_F(Program, AReplayIsARegularFileOfASaneSize) {
+    fs::create_directory(folder.file("folder"));
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    std::ofstream(folder.file("huge.txt")).close();
+    fs::resize_file(folder.file("huge.txt"), kMaxInputFileBytes + 1);
+    write("long.txt", std::string(kMaxInputLineChars, ' ') + "1 back\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {folder.file("folder"), "is not a regular file"},
+        {folder.file("fifo"), "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {folder.file("huge.txt"), "is larger than 64 MB"},
+        {folder.file("long.txt"), "long.txt:1: longer than 4096 characters"},
+    };
+    for (const auto& [file, message] : cases) {
+        const Outcome bad =
+            run("--headless --frames 5 --data " + folder.file("data") + " --replay " + file,
+                "timeout 60 ");
+        EXPECT_EQ(bad.exitCode, 2) << file;
+        EXPECT_NE(bad.output.find(message), std::string::npos) << bad.output;
+    }
+}
+
+// Output that cannot be written fails the run, with one message per file.
+TEST_F(Program, OutputThatCannotBeWrittenFailsTheRunWithOneMessageEach) {
+    const Outcome full = run("--headless --frames 30 --data " + folder.file("data") +
+                             " --trace /dev/full --record /dev/full --stats /dev/full");
+    EXPECT_EQ(full.exitCode, 1) << full.output;
+    for (const char* file : {"the trace file", "the input file", "the statistics file"}) {
+        const std::string message = std::string("could not write all of ") + file + " /dev/full";
+        const std::size_t at = full.output.find(message);
+        EXPECT_NE(at, std::string::npos) << full.output;
+        EXPECT_EQ(full.output.find(message, at + 1), std::string::npos) << "told twice";
+    }
+}
+
+// Outputs in one file, over the replayed input or in the data folder (over
+// the settings, say) would destroy each other: they are refused. Devices
+// may be shared.
+TEST_F(Program, OutputsThatWouldOverwriteOthersOrTheGamesFilesAreRefused) {
+    const std::string data = folder.file("data");
+    ASSERT_EQ(run("--headless --frames 2 --data " + data).exitCode, 0);
+    const std::optional<std::string> settings = eng::files::readFile(data + "/settings.ini");
+    ASSERT_TRUE(settings);
+    write("input.txt", "0.1 back\n");
+    const std::string input = folder.file("input.txt");
+    const std::pair<std::string, std::string> cases[] = {
+        {"--screenshot " + data + "/settings.ini", "lies in the data folder"},
+        {"--stats " + data + "/../data/notes.txt", "lies in the data folder"},
+        {"--trace " + folder.file("out.txt") + " --record " + folder.file("./out.txt"),
+         "--trace and --record name the same file"},
+        {"--replay " + input + " --record " + input, "--replay and --record name the same file"},
+        {"--shots " + data, "is the data folder"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome refused = run("--headless --frames 2 --data " + data + " " + args);
+        EXPECT_EQ(refused.exitCode, 2) << args;
+        EXPECT_NE(refused.output.find(message), std::string::npos) << refused.output;
+    }
+    EXPECT_EQ(eng::files::readFile(data + "/settings.ini"), settings);
+    EXPECT_EQ(eng::files::readFile(input), "0.1 back\n");
+    const Outcome shared =
+        run("--headless --frames 2 --data " + data + " --trace /dev/null --stats /dev/null");
+    EXPECT_EQ(shared.exitCode, 0) << shared.output;
+}
+
+// Pictures and settings half-written when the game was killed leave
+// temporaries in the data folder; the next start removes them, and only them.
+TEST_F(Program, StartUpRemovesTheTemporariesAKillLeftInTheDataFolder) {
+    const fs::path data = folder.path() / "data";
+    fs::create_directories(data);
+    const char* stale[] = {".drawing_1.png.tmp.a1B2c3", ".screeshot.png.tmp.Zz9Yy8",
+                           ".settings.ini.tmp.000000"};
+    const char* kept[] = {"drawing_1.png", "notes.tmp.a1B2c3", ".drawing_2.png.tmp.longer1"};
+    for (const char* name : stale) std::ofstream(data / name) << "half";
+    for (const char* name : kept) std::ofstream(data / name) << "whole";
+    const Outcome started = run("--headless --frames 2 --data " + data.string());
+    ASSERT_EQ(started.exitCode, 0) << started.output;
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(data / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(data / name)) << name;
+}
+
 // A window wider than 3:4 shows the game as a centred portrait frame: the
 // game draws (and the screenshot holds) the widest frame of the window's
 // height, whatever the window's shape.
@@ -288,11 +389,14 @@ TEST_F(Program, StatsListEveryReachedSceneWithItsFramesAndSwitch) {
     const std::vector<std::pair<std::string, std::string>> reached = {
         {"MainMenu", "1"}, {"LevelScreen", "1"}, {"CollectToolScreen", "10"}};
     for (std::size_t i = 0; i < reached.size(); ++i) {
-        ASSERT_EQ(rows[i + 1].size(), 10u);
+        ASSERT_EQ(rows[i + 1].size(), 13u);
         EXPECT_EQ(rows[i + 1][0], reached[i].first);
         EXPECT_EQ(rows[i + 1][1], reached[i].second) << reached[i].first;
     }
     EXPECT_EQ(rows[3][8].substr(0, 2), "1/");
+    // The first frame has nothing to keep: it draws the whole window.
+    EXPECT_EQ(rows[1][11], "0.0") << "skipped %";
+    EXPECT_EQ(rows[1][12], "100.0") << "redrawn %";
     EXPECT_NE(std::stoi(rows[3][4]), 0) << "draw calls";
     for (const char* summary : {"heaviest", "start-up", "exit"}) {
         const bool found = std::any_of(rows.begin() + 4, rows.end(), [&](const auto& row) {
