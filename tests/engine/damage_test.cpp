@@ -135,6 +135,7 @@ TEST(Damage, SwappedDrawingOrderDamagesTheQuadThatMoved) {
 TEST(Damage, ATextureDrawnIntoDamagesTheQuadsShowingIt) {
     const eng::RefPtr<eng::Texture> canvas =
         eng::Texture::createWithImage(eng::Image{4, 4, std::vector<uint8_t>(64, 255)});
+    eng::AutoreleasePool::instance().drain();  // the handle alone keeps it
     Frame before;
     before.quads[2].texture = canvas.get();
     DrawList a;
@@ -162,6 +163,7 @@ class PaintedCanvas : public ::testing::TestWithParam<PaintedCase> {};
 TEST_P(PaintedCanvas, DamagesWhereThePaintShows) {
     const eng::RefPtr<eng::Texture> canvas =
         eng::Texture::createWithImage(eng::Image{100, 100, std::vector<uint8_t>(40000, 255)});
+    eng::AutoreleasePool::instance().drain();  // the handle alone keeps it
     eng::QuadCommand quad = quadAt(0, 0, 100, canvas.get());
     const float bottom = GetParam().flipped ? 0.0f : 1.0f;
     quad.uv[0] = {0, bottom};
@@ -188,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, PaintedCanvas,
 TEST(Damage, ACanvasChangedMoreThanItRemembersDamagesAllOfIt) {
     const eng::RefPtr<eng::Texture> canvas =
         eng::Texture::createWithImage(eng::Image{100, 100, std::vector<uint8_t>(40000, 255)});
+    eng::AutoreleasePool::instance().drain();  // the handle alone keeps it
     const uint64_t before = canvas->contentSerial();
     for (int i = 0; i < 20; ++i) canvas->contentChanged({i, i, i + 1, i + 1});
     EXPECT_EQ(canvas->changedBetween(before, canvas->contentSerial()),
