@@ -18,6 +18,7 @@
 #include "engine/base/Files.h"
 #include "engine/render/PngCodec.h"
 #include "host/InputScript.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
 #ifndef KITCHEN_PROGRAM
@@ -29,27 +30,15 @@ using nlohmann::json;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr
-};
+using Outcome = testing_support::ProgramOutcome;
 
 // The kitchen program, run headless with a fresh data folder unless the
 // arguments bring their own.
 class Program : public ::testing::Test {
 protected:
+    // In sanitizer builds the leak checker runs too: a leak is a failure.
     Outcome run(const std::string& args, const std::string& wrapper = {}) {
-        // In sanitizer builds the leak checker runs too: a leak is a failure.
-        const std::string command = wrapper + KITCHEN_PROGRAM + " " + args + " 2>&1";
-        Outcome result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            result.output.append(buffer, n);
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return testing_support::runProgram(args, wrapper);
     }
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(folder.file(name)) << text;
