@@ -66,11 +66,5 @@ BrowserArguments browserArguments(const std::vector<std::string>& pageArgs) {
             result.args.push_back(value);
         }
     }
-    // SwiftShader's copy of a lasting frame to the canvas costs more than
-    // drawing only what changed saves (the menu at 1080x2400: about 50 frames
-    // a second drawn whole, 21 drawn by damage), so a page draws whole
-    // frames unless it asks otherwise.
-    if (std::find(pageArgs.begin(), pageArgs.end(), "--redraw") == pageArgs.end())
-        result.args.insert(result.args.end(), {"--redraw", "full"});
     return result;
 }

@@ -32,6 +32,12 @@ struct PlatformConfig {
     // Whether frames draw everything or only what changed (frames that
     // changed nothing are then neither drawn nor shown again).
     RedrawMode redraw = RedrawMode::Full;
+    // Drawing only what changed, a window keeps its frame offscreen and
+    // copies it in after each frame that drew. Off, a frame that changed
+    // anything is drawn whole straight into the window, and one that changed
+    // nothing is still skipped: for where the copy costs more than it saves
+    // (a browser's software WebGL).
+    bool keepsWindowFrame = true;
 };
 
 // The window (or offscreen surface), its GL context and the input pump. It

@@ -261,8 +261,9 @@ void SdlPlatform::chooseFrameTarget() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     // A window's back buffer keeps nothing from one frame to the next.
+    const bool keepsFrame = config_.redraw == RedrawMode::Damage && config_.keepsWindowFrame;
     const bool straight = !config_.headless && !config_.readsShownFrames && windowHasStencil_ &&
-                          config_.redraw == RedrawMode::Full && w == width_ && h == height_;
+                          !keepsFrame && w == width_ && h == height_;
     if (straight == straight_) return;
     straight_ = straight;
     if (auto* renderer = dynamic_cast<GlRenderer*>(&Director::instance().renderer()))

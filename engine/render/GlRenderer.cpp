@@ -188,10 +188,15 @@ void GlRenderer::findDamage() {
     const DrawList& now = frameList();
     const DrawList& before = previousList();
     damage_.reset(now.frame());
-    if (mode_ == RedrawMode::Full || !framePixelsKept_ || !(before.frame() == now.frame()))
+    if (mode_ == RedrawMode::Full || !framePixelsKept_ || !(before.frame() == now.frame())) {
         damage_.addWholeFrame();
-    else
-        addChangedPixels(before, now, damage_);
+        return;
+    }
+    addChangedPixels(before, now, damage_);
+    // A window's own surface keeps nothing once shown: what changed anything
+    // is drawn whole, what changed nothing is not drawn (the window goes on
+    // showing it).
+    if (!frame_ && !damage_.empty()) damage_.addWholeFrame();
 }
 
 // Each changed rectangle starts from the background (or from the cached
@@ -221,11 +226,12 @@ void GlRenderer::drawDamage() {
 
 // The cached still part of the frame, drawn into the cache first where it
 // is new; null where none is worth it (or a full redraw, which keeps the
-// frame as it always drew it, or a context that cannot copy it).
+// frame as it always drew it, or a context that cannot copy it, or the
+// window's own surface, drawn whole).
 gl::GlFramebuffer* GlRenderer::readyBackground() {
     const double redrawnShare = static_cast<double>(damage_.area()) /
                                 static_cast<double>(std::max<int64_t>(damage_.frame().area(), 1));
-    const auto use = mode_ == RedrawMode::Damage && canBlit_
+    const auto use = mode_ == RedrawMode::Damage && canBlit_ && frame_
                          ? background_.update(previousList(), frameList(), redrawnShare)
                          : BackgroundCache::Use::None;
     if (use == BackgroundCache::Use::None) return nullptr;

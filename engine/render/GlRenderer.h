@@ -59,12 +59,13 @@ public:
     void flush() override;
     void setSource(const void* source) override;
 
-    // Everything every frame (the default), or only what changed: then the
-    // frame must keep its pixels from one frame to the next (an offscreen
-    // frame does; a window's back buffer in general does not).
+    // Everything every frame (the default), or only what changed. An
+    // offscreen frame keeps its pixels, so only the changed rectangles are
+    // drawn again; the window's own surface does not, so there a frame that
+    // changed anything is drawn whole and one that changed nothing not at all.
     void setRedrawMode(RedrawMode mode) { mode_ = mode; }
     // The frame's pixels are gone or stale (a window shown anew, a new
-    // context): the next frame draws everything.
+    // context): the next frame draws everything, changed or not.
     void redrawAll() { framePixelsKept_ = false; }
 
     // What the last finished frame drew into the frame.

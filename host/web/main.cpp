@@ -89,6 +89,11 @@ void startGame() {
     side.tweakView = [](eng::PlatformConfig& config) {
         config.hostSizesWindow = true;
         config.vsync = true;  // a browser shows frames at its refresh anyway
+        // Copying a lasting frame into the canvas cost a software WebGL more
+        // than drawing only the changed parts saved (the menu at 1080x2400:
+        // about 50 frames a second drawn whole, 21 through the copy); frames
+        // that change nothing are skipped either way.
+        config.keepsWindowFrame = false;
     };
     side.openLink = [](const std::string& purpose) { page::openLink(purpose); };
     int code = 0;

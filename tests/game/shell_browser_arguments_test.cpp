@@ -13,11 +13,9 @@ using Args = std::vector<std::string>;
 // The game's own folders and trace come first, whatever the page asks.
 const Args kOwn{"--assets", "/assets", "--data", "/data", "--trace", "/dev/stdout"};
 
-// ... and whole frames are drawn unless the page asks for another mode.
-Args withOwn(const Args& page, const Args& drawing = {"--redraw", "full"}) {
+Args withOwn(const Args& page) {
     Args all = kOwn;
     all.insert(all.end(), page.begin(), page.end());
-    all.insert(all.end(), drawing.begin(), drawing.end());
     return all;
 }
 
@@ -31,12 +29,11 @@ TEST(BrowserArguments, ThePagesStoryOptionsPassAndOutputsLandAtTheRoot) {
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->dataDir, "/data");
     EXPECT_EQ(parsed.options->screenshotFile, "/menu.png");
-    EXPECT_EQ(parsed.options->redraw, eng::RedrawMode::Full);
 
-    const BrowserArguments damage = browserArguments({"--redraw", "damage"});
-    EXPECT_EQ(damage.args, withOwn({"--redraw", "damage"}, {}));
-    ASSERT_TRUE(parseOptions(damage.args).options);
-    EXPECT_EQ(parseOptions(damage.args).options->redraw, eng::RedrawMode::Damage);
+    const BrowserArguments full = browserArguments({"--redraw", "full"});
+    EXPECT_EQ(full.args, withOwn({"--redraw", "full"}));
+    ASSERT_TRUE(parseOptions(full.args).options);
+    EXPECT_EQ(parseOptions(full.args).options->redraw, eng::RedrawMode::Full);
 }
 
 // A link must not point the game at other files or turn its outputs on the

@@ -2,7 +2,7 @@
 // frame rates against a page that only clears a WebGL2 canvas, the game's
 // own work per frame, start-up times and the bytes of a first visit, each
 // against its target. It measures and prints; it is not a test.
-import { cp, mkdtemp, rm } from 'node:fs/promises';
+import { cp, mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -24,6 +24,13 @@ const WINDOWS = 3;
 const SETTLE_FRAMES = 120;
 const STATS_STEPS = 600;
 const COLD_RUNS = 3;
+// Scenes whose picture stands still once they settled: the browser's CPU
+// there, drawing only what changed against drawing whole frames, counted
+// after their opening and before their idle hint comes (6 s without a touch).
+const STILL_SCENES = ['drawing', 'match-shadow'];
+const STILL_SETTLE_MS = 2500;
+const STILL_WINDOW_MS = 3000;
+const CLOCK_TICKS = 100; // of /proc/PID/stat's utime and stime
 const WARM_RUNS = 3;
 
 const TARGETS = {
@@ -125,6 +132,45 @@ async function workPerFrame(browser, server, [width, height]) {
   await tab.page.close();
   if (!table) throw new Error('the game wrote no /stats.txt');
   return parseStats(table.toString('utf8'));
+}
+
+// CPU seconds used so far by the browser and every process under it (the
+// GPU process draws the software WebGL).
+async function browserCpuSeconds(rootPid) {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const name of await readdir('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    const stat = await readFile(`/proc/${name}/stat`, 'utf8').catch(() => null);
+    if (!stat) continue;
+    // Fields after the command's closing parenthesis: state is field 3.
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parents.set(Number(name), Number(fields[1]));
+    ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+  }
+  const under = (pid) => {
+    for (let at = pid; at > 1; at = parents.get(at) ?? 0) if (at === rootPid) return true;
+    return false;
+  };
+  let total = 0;
+  for (const [pid, used] of ticks) if (under(pid)) total += used;
+  return total / CLOCK_TICKS;
+}
+
+// The browser's CPU per second on a scene left alone after it settled.
+async function stillSceneCpu(server, start, redraw, [width, height]) {
+  const chromium = await web.launchBrowser();
+  try {
+    const tab = await web.newTab(chromium.browser, { width, height });
+    await web.openGame(tab, server, { size: `${width}x${height}`, seed: 1, start, redraw });
+    await web.sleep(STILL_SETTLE_MS);
+    const pid = chromium.browser.process().pid;
+    const before = await browserCpuSeconds(pid);
+    await web.sleep(STILL_WINDOW_MS);
+    return ((await browserCpuSeconds(pid)) - before) / (STILL_WINDOW_MS / 1000);
+  } finally {
+    await chromium.close();
+  }
 }
 
 // Every response's encodedDataLength, from the page and from its service
@@ -256,6 +302,22 @@ async function main() {
       }
     } finally {
       await chromium.close();
+    }
+
+    for (const start of STILL_SCENES) {
+      console.error(`bench-web: ${start} left alone`);
+      const size = [1080, 2400];
+      const full = await stillSceneCpu(server, start, 'full', size);
+      const damage = await stillSceneCpu(server, start, 'damage', size);
+      rows.push(
+        row(
+          `browser CPU on ${start} left alone, damage / full (CPU s per s, all processes)`,
+          '1080x2400',
+          `${damage.toFixed(2)} / ${full.toFixed(2)} = ${(damage / full).toFixed(2)}`,
+          '-',
+          null,
+        ),
+      );
     }
 
     console.error('bench-web: first visits');
