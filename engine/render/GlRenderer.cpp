@@ -23,6 +23,9 @@ GLenum alphaSourceFactor(GLenum colourSource) {
 }
 
 constexpr BlendFunc kNoBlending{BlendFunc::kOne, BlendFunc::kZero};
+// A picture's opaque inside is drawn apart only where it is at least this
+// part (one in ...) of what the quad covers: it costs four more draw calls.
+constexpr int64_t kOpaqueInsideMinShare = 4;
 // What a frame shows where nothing is drawn.
 constexpr Color4F kFrameBackground{0, 0, 0, 1};
 
@@ -352,20 +355,55 @@ void GlRenderer::noteTargetDrawn(Target& target, const PixelRect& pixels) {
 }
 
 // An opaque texel at full vertex alpha comes out of the usual alpha blends
-// as itself: such quads are drawn with blending off (a run of ONE, ZERO).
+// as itself: such quads are drawn with blending off (a run of ONE, ZERO),
+// and so is the opaque inside of a large picture.
 void GlRenderer::drawQuad(const QuadCommand& quad) {
     if (batch_.full()) flush();
     const uint32_t texture = quad.texture ? gl::textureHandle(*quad.texture) : whiteTexture_;
     const bool alphaBlend = quad.blend == BlendFunc::alphaNonPremultiplied() ||
                             quad.blend == BlendFunc::alphaPremultiplied();
-    if (shortcuts_ && alphaBlend && quad.color.a == 255 &&
-        (!quad.texture || quad.texture->isOpaque())) {
-        QuadCommand opaque = quad;
-        opaque.blend = kNoBlending;
-        batch_.add(opaque, texture);
-        return;
+    if (shortcuts_ && alphaBlend && quad.color.a == 255) {
+        if (!quad.texture || quad.texture->isOpaque()) {
+            QuadCommand opaque = quad;
+            opaque.blend = kNoBlending;
+            batch_.add(opaque, texture);
+            return;
+        }
+        if (drawOpaqueInsideApart(quad, texture)) return;
     }
     batch_.add(quad, texture);
+}
+
+// The same quad drawn under five scissors that split its pixels: blending
+// off in the middle, where it samples only opaque texels, and on around it.
+// Every pixel gets the fragment it would get from the one quad.
+bool GlRenderer::drawOpaqueInsideApart(const QuadCommand& quad, uint32_t texture) {
+    const Target& target = current();
+    if (!target.clips.empty()) return false;
+    const PixelRect middle = pixelsSamplingOnly(quad, quad.texture->opaqueInsideBox(),
+                                                quad.texture->width(), quad.texture->height());
+    const PixelRect under = pixelsUnder(quad);
+    const PixelRect reach =
+        target.scissors.empty() ? under : intersection(under, target.scissors.back());
+    const PixelRect inside = intersection(middle, reach);
+    if (inside.empty() || inside.area() < reach.area() / kOpaqueInsideMinShare) return false;
+    const PixelRect around[] = {
+        {reach.x, reach.y, reach.width, inside.y - reach.y},                       // below
+        {reach.x, inside.top(), reach.width, reach.top() - inside.top()},          // above
+        {reach.x, inside.y, inside.x - reach.x, inside.height},                    // left
+        {inside.right(), inside.y, reach.right() - inside.right(), inside.height}  // right
+    };
+    QuadCommand opaque = quad;
+    opaque.blend = kNoBlending;
+    const auto drawIn = [&](const PixelRect& piece, const QuadCommand& drawn) {
+        if (piece.empty()) return;
+        executePushScissor(piece);
+        batch_.add(drawn, texture);
+        executePopScissor();
+    };
+    drawIn(inside, opaque);
+    for (const PixelRect& piece : around) drawIn(piece, quad);
+    return true;
 }
 
 void GlRenderer::flush() {

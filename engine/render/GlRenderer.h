@@ -133,6 +133,7 @@ private:
     void applyStencilState();
     float alphaThreshold();
     void drawQuad(const QuadCommand& quad);
+    bool drawOpaqueInsideApart(const QuadCommand& quad, uint32_t texture);
 
     // Drawing goes into the frame's list rather than to GL.
     bool recording() const { return inFrame_ && targets_.size() <= 1; }

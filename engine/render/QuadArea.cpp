@@ -42,6 +42,16 @@ Vec2 atY(Vec2 a, Vec2 b, float y) {
     return {a.x + (b.x - a.x) * t, y};
 }
 
+// Whole pixels whose centres lie between two window coordinates.
+bool centresBetween(float a, float b, int& first, int& count) {
+    constexpr float kLimit = 1 << 24;
+    const float low = std::min(a, b), high = std::max(a, b);
+    if (!(low > -kLimit && high < kLimit)) return false;
+    first = static_cast<int>(std::ceil(low - 0.5f));
+    count = static_cast<int>(std::floor(high - 0.5f)) - first + 1;
+    return count > 0;
+}
+
 }  // namespace
 
 PixelRect pixelsUnder(const QuadCommand& quad) {
@@ -59,6 +69,34 @@ PixelRect pixelsUnder(const QuadCommand& quad) {
     const int bottom = static_cast<int>(std::floor(minY));
     return {left, bottom, static_cast<int>(std::ceil(maxX)) - left,
             static_cast<int>(std::ceil(maxY)) - bottom};
+}
+
+PixelRect pixelsSamplingOnly(const QuadCommand& quad, const PixelBox& texels, int width,
+                             int height) {
+    const Vec2* c = quad.corners;
+    const Vec2* uv = quad.uv;
+    const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x &&
+                         c[1].x == c[3].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y &&
+                         uv[0].x == uv[2].x && uv[1].x == uv[3].x;
+    if (!upright || texels.empty() || width <= 0 || height <= 0 || uv[1].x == uv[0].x ||
+        uv[2].y == uv[0].y)
+        return {};
+    // Where along its sides the quad shows the texels' edges, kept within it.
+    const auto along = [](float at, float from, float to) {
+        return std::clamp((at - from) / (to - from), 0.0f, 1.0f);
+    };
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    const float s0 = along(static_cast<float>(texels.left) / w, uv[0].x, uv[1].x);
+    const float s1 = along(static_cast<float>(texels.right) / w, uv[0].x, uv[1].x);
+    const float t0 = along(static_cast<float>(texels.top) / h, uv[0].y, uv[2].y);
+    const float t1 = along(static_cast<float>(texels.bottom) / h, uv[0].y, uv[2].y);
+    const auto xAt = [&](float s) { return (1 - s) * c[0].x + s * c[1].x; };
+    const auto yAt = [&](float t) { return (1 - t) * c[0].y + t * c[2].y; };
+    PixelRect pixels;
+    if (!centresBetween(xAt(s0), xAt(s1), pixels.x, pixels.width) ||
+        !centresBetween(yAt(t0), yAt(t1), pixels.y, pixels.height))
+        return {};
+    return pixels;
 }
 
 // A quad maps its texture coordinates onto the window affinely: from three

@@ -14,6 +14,12 @@ PixelRect pixelsUnder(const QuadCommand& quad);
 // included; every pixel under it when that cannot be told.
 PixelRect pixelsShowing(const QuadCommand& quad, const PixelBox& texels, int width, int height);
 
+// The whole pixels whose centres a quad lined up with the window's axes
+// (its picture too) samples only within the picture's `texels`; empty for a
+// turned or skewed quad, or one that shows none of them.
+PixelRect pixelsSamplingOnly(const QuadCommand& quad, const PixelBox& texels, int width,
+                             int height);
+
 // The area in pixels of the part of a quad inside `clip`: what drawing it
 // there fills.
 double coveredArea(const QuadCommand& quad, const PixelRect& clip);

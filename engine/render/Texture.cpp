@@ -4,11 +4,19 @@
 #include <atomic>
 
 #include "engine/base/Log.h"
+#include "engine/render/OpaqueInside.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng {
 namespace {
 Texture::ReleaseHook gReleaseHook = nullptr;
+// Drawing a picture's opaque inside apart from its edges takes more draw
+// calls: worth it for large parts only.
+constexpr int kOpaqueInsideMinTexels = 128 * 128;
+
+PixelBox opaqueInsideOf(const Image& image, bool opaque) {
+    return opaque ? PixelBox{} : opaqueInside(image, kOpaqueInsideMinTexels);
+}
 
 struct AlphaSurvey {
     bool opaque = false;
@@ -67,6 +75,7 @@ std::shared_ptr<DecodedImage> Texture::examine(Image image) {
     const AlphaSurvey survey = surveyAlpha(image);
     decoded->opaque = survey.opaque;
     decoded->visible = survey.visible;
+    decoded->opaqueInside = opaqueInsideOf(image, survey.opaque);
     decoded->image = std::move(image);
     return decoded;
 }
@@ -91,6 +100,7 @@ void Texture::takePending() const {
     }
     opaque_ = decoded->opaque;
     visible_ = decoded->visible;
+    opaqueInside_ = decoded->opaqueInside;
     image_ = std::move(decoded->image);
 }
 
@@ -101,6 +111,7 @@ bool Texture::init(Image image, std::string name) {
     const AlphaSurvey survey = surveyAlpha(image);
     opaque_ = survey.opaque;
     visible_ = survey.visible;
+    opaqueInside_ = opaqueInsideOf(image, survey.opaque);
     image_ = std::move(image);
     name_ = std::move(name);
     return true;
@@ -128,6 +139,10 @@ void Texture::keepCopy(Image pixels) {
 }
 
 void Texture::contentChanged(const PixelBox& where) {
+    // What was drawn in may be transparent anywhere.
+    settle();
+    opaque_ = false;
+    opaqueInside_ = {};
     const uint64_t after = nextContentSerial();
     if (changes_.size() == kKnownChanges) changes_.erase(changes_.begin());
     changes_.push_back({contentSerial_, after, where});

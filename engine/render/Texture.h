@@ -41,6 +41,7 @@ struct DecodedImage {
     Image image;
     bool opaque = false;
     PixelBox visible;
+    PixelBox opaqueInside;
 };
 using PendingImage = std::shared_future<std::shared_ptr<DecodedImage>>;
 
@@ -74,6 +75,13 @@ public:
     bool isOpaque() const {
         settle();
         return opaque_;
+    }
+    // A large part inside where every texel a filtered sample reads has full
+    // alpha (see opaqueInside()); empty for an opaque picture, a small one,
+    // or one whose pixels are not known here.
+    const PixelBox& opaqueInsideBox() const {
+        settle();
+        return opaqueInside_;
     }
     // Where the picture is not fully transparent (empty when it is so all
     // over); the whole picture when its pixels are not known here (a render
@@ -144,6 +152,7 @@ private:
     mutable PendingImage pending_;
     mutable bool opaque_ = false;
     mutable PixelBox visible_;
+    mutable PixelBox opaqueInside_;
     bool pixelsDropped_ = false;
     int width_ = 0;
     int height_ = 0;
