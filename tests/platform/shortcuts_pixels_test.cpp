@@ -27,8 +27,8 @@ TEST_F(Shortcuts, LeaveEveryPixelOfEveryKindOfQuadAsTheFullPathDrawsIt) {
 }
 
 // Large pictures with a transparent edge around an opaque middle, drawn
-// scaled, flipped, tinted, in part and under a clip rectangle: their middle
-// drawn without blending must come out as the one blended quad does.
+// scaled, flipped, tinted and between pixels: their middle drawn without
+// blending must come out as the one blended quad does.
 TEST_F(Shortcuts, AnOpaqueInsideDrawnApartLeavesEveryPixelAsOneQuadDrawsIt) {
     struct Case {
         float scale;
