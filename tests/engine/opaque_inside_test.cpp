@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Shape{"clear", {"....",
                         "....",
                         "...."}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& shape) { return std::string(shape.param.name); });
 // clang-format on
 
 TEST(OpaqueInsideSize, IsEmptyBelowTheSmallestWorthKeepingOrWithoutPixels) {
