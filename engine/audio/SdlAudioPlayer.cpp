@@ -47,6 +47,7 @@ SdlAudioPlayer::~SdlAudioPlayer() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         chunks_.clear();
+        decodedBytes_ = 0;
         music_.reset();
     }
     if (leaveDevice_) return;  // the audio thread now mixes silence until the exit
@@ -87,14 +88,42 @@ std::string SdlAudioPlayer::pathOrWarn(const std::string& file) {
 }
 
 Mix_Chunk* SdlAudioPlayer::chunkFor(const std::string& file) {
-    if (const auto it = chunks_.find(file); it != chunks_.end()) return it->second.get();
+    if (const auto it = chunks_.find(file); it != chunks_.end()) {
+        it->second.played = ++plays_;
+        return it->second.chunk.get();
+    }
     Mix_Chunk* chunk = nullptr;
     if (const std::string path = pathOrWarn(file); !path.empty()) {
         chunk = Mix_LoadWAV(path.c_str());
         if (chunk == nullptr) warnOnce(file, Mix_GetError());
     }
-    chunks_[file].reset(chunk);
+    if (chunk != nullptr) decodedBytes_ += chunk->alen;
+    chunks_[file] = {std::unique_ptr<Mix_Chunk, ChunkDeleter>(chunk), ++plays_};
+    releaseOldEffects();
     return chunk;
+}
+
+bool SdlAudioPlayer::isSounding(const Mix_Chunk* chunk) const {
+    for (std::size_t channel = 0; channel < channels_.size(); ++channel)
+        if (Mix_Playing(static_cast<int>(channel)) != 0 &&
+            Mix_GetChunk(static_cast<int>(channel)) == chunk)
+            return true;
+    return false;
+}
+
+void SdlAudioPlayer::releaseOldEffects() {
+    while (decodedBytes_ > kKeptEffectBytes) {
+        auto oldest = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            const Mix_Chunk* chunk = it->second.chunk.get();
+            // The one just decoded is about to play.
+            if (chunk == nullptr || it->second.played == plays_ || isSounding(chunk)) continue;
+            if (oldest == chunks_.end() || it->second.played < oldest->second.played) oldest = it;
+        }
+        if (oldest == chunks_.end()) return;
+        decodedBytes_ -= oldest->second.chunk->alen;
+        chunks_.erase(oldest);
+    }
 }
 
 int SdlAudioPlayer::freeChannel() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,9 +18,11 @@ struct _Mix_Music;
 namespace eng {
 
 // Plays music and effects through SDL_mixer (WAV and MP3). Sound names are
-// asset names, looked up by a resolver; each effect file is decoded once and
-// kept. A sound that cannot be found or decoded plays nothing, with one
-// warning per name. Without an audio device the player stays silent.
+// asset names, looked up by a resolver. Decoded effects are kept for the
+// next play up to a size; beyond it the ones played longest ago and no
+// longer sounding are let go, to be decoded again when next played. A sound
+// that cannot be found or decoded plays nothing, with one warning per name.
+// Without an audio device the player stays silent.
 //
 // SDL_mixer cannot change pitch, so `pitch` is accepted and ignored (the game
 // plays everything at 1.0). Only one player may exist at a time: SDL_mixer's
@@ -27,6 +31,9 @@ class SdlAudioPlayer : public AudioPlayer {
 public:
     // Full path of an asset name, or empty when there is none.
     using Resolver = std::function<std::string(const std::string& name)>;
+
+    // Decoded effects kept: a few seconds of sound at the device's rate.
+    static constexpr std::size_t kKeptEffectBytes = 1536 * 1024;
 
     explicit SdlAudioPlayer(AssetResolver assets);
     explicit SdlAudioPlayer(Resolver resolver);
@@ -54,6 +61,8 @@ public:
     void setEffectsVolume(float volume) override;
     float getEffectsVolume() const override { return effectsVolume_; }
     bool isEffectPlaying(unsigned id) const;
+    // Bytes of decoded effects held now.
+    std::size_t decodedEffectBytes() const { return decodedBytes_; }
 
 private:
     struct ChunkDeleter {
@@ -74,6 +83,10 @@ private:
     void warnOnce(const std::string& file, const std::string& problem);
     std::string pathOrWarn(const std::string& file);
     Mix_Chunk* chunkFor(const std::string& file);
+    // Lets go of the effects played longest ago, none still sounding, until
+    // what is kept fits.
+    void releaseOldEffects();
+    bool isSounding(const Mix_Chunk* chunk) const;
     // A channel that plays nothing, adding channels when all are busy; -1 if none.
     int freeChannel();
     void applyVolume(int channel) const;
@@ -87,8 +100,14 @@ private:
     float effectsVolume_ = 1.0f;
     unsigned nextEffectId_ = 1;
     std::vector<Channel> channels_;
-    // A null entry marks a file that failed, so it is neither retried nor re-warned.
-    std::unordered_map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> chunks_;
+    struct DecodedEffect {
+        std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+        uint64_t played = 0;  // when last played, in plays
+    };
+    // A null chunk marks a file that failed, so it is neither retried nor re-warned.
+    std::unordered_map<std::string, DecodedEffect> chunks_;
+    std::size_t decodedBytes_ = 0;
+    uint64_t plays_ = 0;
     std::unordered_set<std::string> warned_;
     std::unique_ptr<_Mix_Music, MusicDeleter> music_;
     std::string musicFile_;

@@ -3,10 +3,12 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -22,17 +24,32 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
+    // The job itself, and what it captured, goes as soon as it has run;
+    // the result stays as long as a handle to it does.
     template <class Job>
     auto run(Job job) -> std::shared_future<decltype(job())> {
-        auto task = std::make_shared<std::packaged_task<decltype(job())()>>(std::move(job));
-        std::shared_future<decltype(job())> result = task->get_future().share();
+        using Result = decltype(job());
+        auto promise = std::make_shared<std::promise<Result>>();
+        std::shared_future<Result> result = promise->get_future().share();
+        std::function<void()> body = [promise, job = std::move(job)]() mutable {
+            try {
+                if constexpr (std::is_void_v<Result>) {
+                    job();
+                    promise->set_value();
+                } else {
+                    promise->set_value(job());
+                }
+            } catch (...) {
+                promise->set_exception(std::current_exception());
+            }
+        };
         if (threads_.empty()) {
-            (*task)();
+            body();
             return result;
         }
         {
             const std::lock_guard lock(mutex_);
-            jobs_.emplace_back([task] { (*task)(); });
+            jobs_.push_back(std::move(body));
         }
         wake_.notify_one();
         return result;

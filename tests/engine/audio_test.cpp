@@ -117,6 +117,39 @@ TEST_F(SdlAudioPlayerTest, IdOfAFinishedEffectDoesNotStopTheOneOnItsChannel) {
     EXPECT_TRUE(player_->isEffectPlaying(loop));
 }
 
+// The samples of the one effect sounding now.
+std::vector<Uint8> soundingSamples() {
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        if (Mix_Playing(channel)) {
+            const Mix_Chunk* chunk = Mix_GetChunk(channel);
+            return {chunk->abuf, chunk->abuf + chunk->alen};
+        }
+    return {};
+}
+
+// Many effects played once each keep no more decoded than the player's
+// size, never letting go of one still sounding; one let go plays again with
+// the same samples.
+TEST_F(SdlAudioPlayerTest, DecodedEffectsStayWithinTheirSizeAndComeBackTheSame) {
+    constexpr int kEffects = 12;  // a second each: more than is kept
+    for (int i = 0; i < kEffects; ++i)
+        writeToneWav(folder_.path() / ("praise_" + std::to_string(i) + ".wav"), 1.0 + 0.01 * i);
+    player_->playEffect("praise_0.wav");
+    const std::vector<Uint8> first = soundingSamples();
+    player_->stopAllEffects();
+    const unsigned looping = player_->playEffect("tone.wav", true);
+    for (int i = 1; i < kEffects; ++i) {
+        player_->stopEffect(player_->playEffect("praise_" + std::to_string(i) + ".wav"));
+        EXPECT_LE(player_->decodedEffectBytes(), SdlAudioPlayer::kKeptEffectBytes);
+    }
+    EXPECT_TRUE(player_->isEffectPlaying(looping));
+
+    player_->stopAllEffects();
+    EXPECT_NE(player_->playEffect("praise_0.wav"), 0u);
+    EXPECT_EQ(soundingSamples(), first);
+    EXPECT_TRUE(log_.lines.empty());
+}
+
 TEST_F(SdlAudioPlayerTest, EffectsVolumeIsClampedAndAppliesToPlayingAndLaterEffects) {
     for (const auto& [set, expected] : {std::pair{2.0f, 1.0f}, {-0.5f, 0.0f}, {0.25f, 0.25f}}) {
         player_->setEffectsVolume(set);

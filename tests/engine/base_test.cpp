@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "engine/base/AffineTransform.h"
@@ -135,6 +137,25 @@ TEST(WorkerPool, WithoutThreadsEachJobRunsBeforeRunReturns) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(first.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_EQ(first.get() + second.get(), 30);
+}
+
+// A background job's captures (a snapshot's pixels) must not live on with
+// the handle to its result, which a writer may keep for the rest of a run.
+TEST(WorkerPool, AFinishedJobLetsGoOfWhatItCapturedWhileItsResultStays) {
+    for (const std::size_t threads : {0, 2}) {
+        SCOPED_TRACE(threads);
+        WorkerPool pool(threads);
+        auto captured = std::make_shared<int>(7);
+        const std::weak_ptr<int> watch = captured;
+        std::shared_future<int> result = pool.run([held = std::move(captured)] { return *held; });
+        EXPECT_EQ(result.get(), 7);
+        // A worker thread may still be finishing its turn of the loop.
+        for (int tries = 0; !watch.expired() && tries < 1000; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(watch.expired());
+        std::shared_future<void> failed = pool.run([] { throw std::runtime_error("broken"); });
+        EXPECT_THROW(failed.get(), std::runtime_error);
+    }
 }
 
 }  // namespace
