@@ -129,8 +129,13 @@ bool SdlPlatform::openWindow(std::string& error) {
     const bool resizable = !config_.headless && !config_.hostSizesWindow;
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
                          (resizable ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE) : 0u);
+    // Headless, frames go into the offscreen frame and nothing is drawn into
+    // the window's own surface: one pixel spares the driver a frame-sized
+    // colour, depth and stencil buffer that nobody reads.
+    const int width = config_.headless ? 1 : windowWidth_;
+    const int height = config_.headless ? 1 : windowHeight_;
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, windowWidth_, windowHeight_, flags);
+                               SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error = SDL_GetError();
         return false;
@@ -178,7 +183,8 @@ bool SdlPlatform::makeContext(std::string& error) {
     windowHasStencil_ = stencilBits >= 8;
     // A blit cannot write into a multisampled window.
     canBlit_ = gl::version() >= 30 && samples == 0;
-    input_.emplace(Size{static_cast<float>(width_), static_cast<float>(height_)}, windowSize());
+    const Size frame{static_cast<float>(width_), static_cast<float>(height_)};
+    input_.emplace(frame, config_.headless ? frame : windowSize());
     startTicks_ = SDL_GetPerformanceCounter();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/render/GlObjects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <utility>
@@ -9,6 +10,10 @@
 
 namespace eng::gl {
 namespace {
+
+// Rows of a stowed target packed or unpacked at a time: a quarter of a
+// megabyte at a phone's width, beside the whole picture in graphics memory.
+constexpr int kStowBandRows = 64;
 
 // The GL textures made so far and not yet freed, by handle, with their bytes.
 // Never destroyed: the platform that deletes the last textures may itself go
@@ -132,17 +137,22 @@ GLuint textureHandle(Texture& texture) {
 namespace {
 
 // A framebuffer's pixels in GL's row order, bottom row first.
+// Rows as GL keeps them, bottom first, from `firstRow` up.
+void readBand(GLuint framebuffer, int width, int firstRow, int rows, uint8_t* pixels) {
+    const GLint previous = currentFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, firstRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
 Image readRows(GLuint framebuffer, int width, int height) {
     Image image;
     if (width <= 0 || height <= 0) return image;
-    const GLint previous = currentFramebuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     image.width = width;
     image.height = height;
     image.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    readBand(framebuffer, width, 0, height, image.rgba.data());
     return image;
 }
 
@@ -201,8 +211,14 @@ void GlFramebuffer::keepCopy() {
 
 void GlFramebuffer::stow() {
     if (stowed() || !complete_ || !contextAlive()) return;
-    std::vector<uint8_t> packed = packPixels(readRows(framebuffer_, width_, height_).rgba);
-    if (packed.empty()) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    std::vector<uint8_t> band(rowBytes * kStowBandRows);
+    PackedPixels packed;
+    for (int row = 0; row < height_; row += kStowBandRows) {
+        const int rows = std::min(kStowBandRows, height_ - row);
+        readBand(framebuffer_, width_, row, rows, band.data());
+        if (!packed.add(band.data(), rowBytes * static_cast<std::size_t>(rows))) return;
+    }
     stowed_ = std::move(packed);
     glDeleteFramebuffers(1, &framebuffer_);
     if (stencil_ != 0) glDeleteRenderbuffers(1, &stencil_);
@@ -213,18 +229,33 @@ void GlFramebuffer::stow() {
 
 void GlFramebuffer::unstow() {
     if (!stowed()) return;
-    Image rows{width_, height_, {}};
-    const bool unpacked = unpackPixels(
-        stowed_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4,
-        rows.rgba);
+    const PackedPixels packed = std::move(stowed_);
     stowed_ = {};
     make(false);
-    if (!unpacked || !complete_) return;
+    if (!complete_) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+    // Where the context can be lost the texture keeps a whole copy anyway.
+    const bool keepsCopy = contextCanBeLost();
+    Image copy{width_, height_, {}};
+    std::vector<uint8_t> band;
+    if (keepsCopy)
+        copy.rgba.resize(rowBytes * static_cast<std::size_t>(height_));
+    else
+        band.resize(rowBytes * kStowBandRows);
     glBindTexture(GL_TEXTURE_2D, textureHandle(*colour_));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE,
-                    rows.rgba.data());
-    if (contextCanBeLost()) colour_->keepCopy(std::move(rows));
+    std::size_t index = 0;
+    for (int row = 0; row < height_; row += kStowBandRows, ++index) {
+        const int rows = std::min(kStowBandRows, height_ - row);
+        uint8_t* pixels =
+            keepsCopy ? copy.rgba.data() + rowBytes * static_cast<std::size_t>(row) : band.data();
+        if (!packed.unpack(index, pixels, rowBytes * static_cast<std::size_t>(rows))) {
+            clearToTransparent();  // clear rather than a part of the picture
+            return;
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width_, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    if (keepsCopy) colour_->keepCopy(std::move(copy));
 }
 
 bool GlFramebuffer::ensureStencil() {

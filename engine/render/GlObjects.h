@@ -8,6 +8,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/GlContext.h"
+#include "engine/render/PixelPack.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -79,7 +80,7 @@ private:
     bool complete_ = false;
     bool stencilFailed_ = false;
     bool copyStale_ = false;
-    std::vector<uint8_t> stowed_;  // packed rows, as GL keeps them
+    PackedPixels stowed_;  // rows as GL keeps them
 };
 
 // The live offscreen framebuffer with this id, if any.

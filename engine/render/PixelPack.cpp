@@ -19,30 +19,36 @@ struct DecompressorDeleter {
 
 }  // namespace
 
-std::vector<uint8_t> packPixels(const std::vector<uint8_t>& pixels) {
+bool PackedPixels::add(const uint8_t* pixels, std::size_t size) {
     const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
         libdeflate_alloc_compressor(kPackLevel));
-    if (!compressor) return {};
-    std::vector<uint8_t> packed(libdeflate_deflate_compress_bound(compressor.get(), pixels.size()));
-    const std::size_t size = libdeflate_deflate_compress(
-        compressor.get(), pixels.data(), pixels.size(), packed.data(), packed.size());
-    packed.resize(size);
+    if (!compressor || size == 0) return false;
+    std::vector<uint8_t> packed(libdeflate_deflate_compress_bound(compressor.get(), size));
+    const std::size_t packedSize =
+        libdeflate_deflate_compress(compressor.get(), pixels, size, packed.data(), packed.size());
+    if (packedSize == 0) return false;
+    packed.resize(packedSize);
     packed.shrink_to_fit();
-    return packed;
+    bands_.push_back(std::move(packed));
+    return true;
 }
 
-bool unpackPixels(const std::vector<uint8_t>& packed, std::size_t size,
-                  std::vector<uint8_t>& pixels) {
+bool PackedPixels::unpack(std::size_t index, uint8_t* pixels, std::size_t size) const {
+    if (index >= bands_.size()) return false;
     const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
         libdeflate_alloc_decompressor());
-    if (!decompressor || packed.empty()) return false;
-    std::vector<uint8_t> unpacked(size);
+    if (!decompressor) return false;
     std::size_t actual = 0;
+    const std::vector<uint8_t>& band = bands_[index];
     const libdeflate_result result = libdeflate_deflate_decompress(
-        decompressor.get(), packed.data(), packed.size(), unpacked.data(), size, &actual);
-    if (result != LIBDEFLATE_SUCCESS || actual != size) return false;
-    pixels = std::move(unpacked);
-    return true;
+        decompressor.get(), band.data(), band.size(), pixels, size, &actual);
+    return result == LIBDEFLATE_SUCCESS && actual == size;
+}
+
+std::size_t PackedPixels::bytes() const {
+    std::size_t total = 0;
+    for (const std::vector<uint8_t>& band : bands_) total += band.size();
+    return total;
 }
 
 }  // namespace eng
