@@ -400,13 +400,6 @@ void SdlPlatform::composeWindow() {
     presenter_->endFrame();
 }
 
-Image SdlPlatform::windowPixels() {
-    composeWindow();
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    return gl::readPixels(0, w, h);
-}
-
 Image SdlPlatform::captureFrame() {
     Director::instance().renderer().flush();
     return gl::readPixels(straight_ ? 0 : frame_->id(), width_, height_);

@@ -45,10 +45,6 @@ public:
     void setInputObserver(InputObserver observer) override;
     void setLifecycleObserver(LifecycleObserver observer) override;
 
-    // The window's pixels as the next present() shows them, top row first, at
-    // the drawable size; a pixel test compares them with the frame.
-    Image windowPixels();
-
     // Deletes the GL context, makes a new one like it and restores the
     // graphics into it: what a browser's lost and restored context does,
     // on the desktop. False (with a warning) when no new context can be made.
