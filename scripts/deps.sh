@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev libpng-dev libdeflate-dev libfreetype-dev libtinyxml2-dev zlib1g-dev
     nlohmann-json3-dev
     libgl1-mesa-dri libegl-mesa0 libgles-dev
+    xvfb xauth
     librsvg2-bin sox libsox-fmt-mp3 lame espeak-ng festival festvox-us-slt-hts imagemagick
     fonts-dseg fonts-comfortaa fonts-quicksand fonts-dejavu-core fontconfig
     default-jdk-headless

@@ -134,8 +134,17 @@ bool SdlPlatform::openWindow(std::string& error) {
     // colour, depth and stencil buffer that nobody reads.
     const int width = config_.headless ? 1 : windowWidth_;
     const int height = config_.headless ? 1 : windowHeight_;
+    // Under X11 only an EGL surface can be asked to keep its pixels through
+    // a swap (see makeContext); GLX is the way left if EGL makes no window.
+    const bool askEgl = wantsKeptFrame() && !config_.headless;
+    if (askEgl) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_ && askEgl) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
+    }
     if (!window_) {
         error = SDL_GetError();
         return false;
@@ -183,6 +192,8 @@ bool SdlPlatform::makeContext(std::string& error) {
     windowHasStencil_ = stencilBits >= 8;
     // A blit cannot write into a multisampled window.
     canBlit_ = gl::version() >= 30 && samples == 0;
+    windowKeepsPixels_ =
+        wantsKeptFrame() && !config_.headless && samples == 0 && gl::keepWindowPixelsThroughSwaps();
     const Size frame{static_cast<float>(width_), static_cast<float>(height_)};
     input_.emplace(frame, config_.headless ? frame : windowSize());
     startTicks_ = SDL_GetPerformanceCounter();
@@ -252,6 +263,7 @@ bool SdlPlatform::attachDirector() {
     chooseFrameTarget();
     std::unique_ptr<GlRenderer> renderer = GlRenderer::create(frameTarget());
     if (!renderer) return false;
+    renderer->setFrame(frameTarget(), windowKeepsPixels_);
     renderer->setRedrawMode(config_.redraw);
     Director& director = Director::instance();
     director.setRenderer(std::move(renderer));
@@ -267,13 +279,15 @@ void SdlPlatform::chooseFrameTarget() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     // A window's back buffer keeps nothing from one frame to the next.
-    const bool keepsFrame = config_.redraw == RedrawMode::Damage && config_.keepsWindowFrame;
+    // Drawing only what changed needs a frame that keeps its pixels: the
+    // window's own where its swaps keep them, else one kept offscreen.
+    const bool keepsFrame = wantsKeptFrame() && !windowKeepsPixels_;
     const bool straight = !config_.headless && !config_.readsShownFrames && windowHasStencil_ &&
                           !keepsFrame && w == width_ && h == height_;
     if (straight == straight_) return;
     straight_ = straight;
     if (auto* renderer = dynamic_cast<GlRenderer*>(&Director::instance().renderer()))
-        renderer->setFrame(frameTarget());
+        renderer->setFrame(frameTarget(), windowKeepsPixels_);
 }
 
 Size SdlPlatform::windowSize() const {

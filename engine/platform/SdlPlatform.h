@@ -62,6 +62,10 @@ private:
     // Draws the next frames straight into the window when it shows them
     // pixel for pixel, else into the offscreen frame.
     void chooseFrameTarget();
+    // Frames draw only what changed into a frame that keeps its pixels.
+    bool wantsKeptFrame() const {
+        return config_.redraw == RedrawMode::Damage && config_.keepsWindowFrame;
+    }
     void composeWindow();
     void throttleHeadless();
     // The window's pixels are gone or out of shape (shown, exposed, resized).
@@ -82,6 +86,8 @@ private:
     std::unique_ptr<GlRenderer> presenter_;  // GLES 2: draws the frame into the window
     bool canBlit_ = false;                   // GLES 3, single-sampled window
     bool windowHasStencil_ = false;
+    // Its swaps keep the pixels of the window's own framebuffer.
+    bool windowKeepsPixels_ = false;
     bool straight_ = false;  // the game draws into the window's own framebuffer
     bool mustShow_ = true;   // the window needs the frame again, changed or not
     std::optional<SdlInput> input_;

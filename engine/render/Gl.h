@@ -17,5 +17,9 @@ namespace eng::gl {
 int version();
 // Whether the current context offers the named extension.
 bool hasExtension(const char* name);
+// Asks the current window surface to keep its pixels through a swap (EGL's
+// preserved swap); whether it will. Then a frame may redraw only what
+// changed straight into the window.
+bool keepWindowPixelsThroughSwaps();
 
 }  // namespace eng::gl

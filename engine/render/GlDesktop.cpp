@@ -1,5 +1,7 @@
 #include "engine/render/Gl.h"
 
+#include <epoxy/egl.h>
+
 namespace eng::gl {
 
 int version() {
@@ -8,6 +10,18 @@ int version() {
 
 bool hasExtension(const char* name) {
     return epoxy_has_gl_extension(name);
+}
+
+// Only an EGL surface can be asked; a GLX one (or none) says no.
+bool keepWindowPixelsThroughSwaps() {
+    if (!epoxy_has_egl()) return false;
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint behaviour = EGL_BUFFER_DESTROYED;
+    return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+           eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+           behaviour == EGL_BUFFER_PRESERVED;
 }
 
 }  // namespace eng::gl

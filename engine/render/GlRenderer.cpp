@@ -62,6 +62,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create(gl::GlFramebuffer* frame) {
 GlRenderer::GlRenderer(gl::GlFramebuffer* frame, std::unique_ptr<gl::GlQuadProgram> program,
                        std::unique_ptr<gl::GlQuadProgram> alphaTestProgram)
     : frame_(frame),
+      frameKeepsPixels_(frame != nullptr),
       program_(std::move(program)),
       alphaTestProgram_(std::move(alphaTestProgram)),
       canBlit_(gl::version() >= 30) {
@@ -119,9 +120,10 @@ GlRenderer::Target& GlRenderer::current() {
     return targets_.back();
 }
 
-void GlRenderer::setFrame(gl::GlFramebuffer* frame) {
+void GlRenderer::setFrame(gl::GlFramebuffer* frame, bool keepsPixels) {
     flush();
     frame_ = frame;
+    frameKeepsPixels_ = frame || keepsPixels;
     targets_.clear();
     framePixelsKept_ = false;
 }
@@ -196,10 +198,10 @@ void GlRenderer::findDamage() {
         return;
     }
     addChangedPixels(before, now, damage_);
-    // A window's own surface keeps nothing once shown: what changed anything
-    // is drawn whole, what changed nothing is not drawn (the window goes on
-    // showing it).
-    if (!frame_ && !damage_.empty()) damage_.addWholeFrame();
+    // A window's own surface that keeps nothing once shown: what changed
+    // anything is drawn whole, what changed nothing is not drawn (the window
+    // goes on showing it).
+    if (!frameKeepsPixels_ && !damage_.empty()) damage_.addWholeFrame();
 }
 
 // Each changed rectangle starts from the background (or from the cached
@@ -229,12 +231,12 @@ void GlRenderer::drawDamage() {
 
 // The cached still part of the frame, drawn into the cache first where it
 // is new; null where none is worth it (or a full redraw, which keeps the
-// frame as it always drew it, or a context that cannot copy it, or the
-// window's own surface, drawn whole).
+// frame as it always drew it, or a context that cannot copy it, or a
+// window surface that keeps nothing, drawn whole).
 gl::GlFramebuffer* GlRenderer::readyBackground() {
     const double redrawnShare = static_cast<double>(damage_.area()) /
                                 static_cast<double>(std::max<int64_t>(damage_.frame().area(), 1));
-    const auto use = mode_ == RedrawMode::Damage && canBlit_ && frame_
+    const auto use = mode_ == RedrawMode::Damage && canBlit_ && frameKeepsPixels_
                          ? background_.update(previousList(), frameList(), redrawnShare)
                          : BackgroundCache::Use::None;
     if (use == BackgroundCache::Use::None) return nullptr;

@@ -61,8 +61,9 @@ public:
 
     // Everything every frame (the default), or only what changed. An
     // offscreen frame keeps its pixels, so only the changed rectangles are
-    // drawn again; the window's own surface does not, so there a frame that
-    // changed anything is drawn whole and one that changed nothing not at all.
+    // drawn again; a window's own surface in general does not, so there a
+    // frame that changed anything is drawn whole and one that changed
+    // nothing not at all (see setFrame).
     void setRedrawMode(RedrawMode mode) { mode_ = mode; }
     // The frame's pixels are gone or stale (a window shown anew, a new
     // context): the next frame draws everything, changed or not.
@@ -82,8 +83,10 @@ public:
     // none of them changes a pixel. Off only to check exactly that.
     void setShortcuts(bool on) { shortcuts_ = on; }
 
-    // Where the next frames go; between frames only.
-    void setFrame(gl::GlFramebuffer* frame);
+    // Where the next frames go; between frames only. The window's own
+    // surface (null) keeps its pixels from one frame to the next only where
+    // it says so (a preserved swap).
+    void setFrame(gl::GlFramebuffer* frame, bool keepsPixels = false);
 
     // Draw calls of the last finished frame, offscreen drawing included.
     std::size_t drawCallsLastFrame() const { return drawCallsLastFrame_; }
@@ -155,6 +158,7 @@ private:
     void executeColorMask(const std::array<bool, 4>& mask);
 
     gl::GlFramebuffer* frame_;
+    bool frameKeepsPixels_;
     Size frameSize_;
     std::unique_ptr<gl::GlQuadProgram> program_;
     std::unique_ptr<gl::GlQuadProgram> alphaTestProgram_;

@@ -23,4 +23,9 @@ bool hasExtension(const char* name) {
     return false;
 }
 
+// SDL's canvas is made without preserveDrawingBuffer: it keeps nothing.
+bool keepWindowPixelsThroughSwaps() {
+    return false;
+}
+
 }  // namespace eng::gl

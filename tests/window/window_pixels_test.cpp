@@ -35,12 +35,13 @@ struct WindowSetup {
 };
 
 // Drawn straight into the window (whole each frame, or whole only on frames
-// that changed) or offscreen and copied in (every frame, or after frames
-// that redrew what changed).
+// that changed), offscreen and copied in (every frame), or only what changed
+// into a frame that keeps its pixels (the window's own where its swaps keep
+// them, else one offscreen copied in after frames that drew).
 const WindowSetup kWindowSetups[] = {
     {"full redraw, straight", eng::RedrawMode::Full, false, true},
     {"full redraw, copied", eng::RedrawMode::Full, true, true},
-    {"damage, kept offscreen", eng::RedrawMode::Damage, false, true},
+    {"damage, kept frame", eng::RedrawMode::Damage, false, true},
     {"damage, straight", eng::RedrawMode::Damage, false, false},
 };
 
