@@ -152,7 +152,7 @@ void Director::drawFrame(double dt) {
     if (running_) running_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
     ++frames_;
-    AutoreleasePool::instance().drain();
+    releaseUnused();
     lastFrameCost_ = {updated - start, process::threadCpuSeconds() - updated};
 }
 
@@ -160,7 +160,12 @@ void Director::stepFrame(double dt) {
     if (!animating_ || ended_) return;
     advance(dt);
     ++frames_;
+    releaseUnused();
+}
+
+void Director::releaseUnused() {
     AutoreleasePool::instance().drain();
+    textures_.releaseAbandoned();
 }
 
 void Director::reset() {

@@ -108,6 +108,8 @@ private:
     void advance(double dt);
     void notify(StackChange change);
     void releaseScene(Scene* scene);
+    // After a frame: what nobody holds any more, pictures nothing shows.
+    void releaseUnused();
     bool refuseWhilePending(const char* operation) const;
 
     std::vector<RefPtr<Scene>> stack_;

@@ -81,6 +81,40 @@ libdeflate_decompressor* threadDecompressor() {
     return decompressor.get();
 }
 
+// Adds the bytes of `up` to those of `in`, a block at a time, which the
+// compiler turns into vector adds. In place (`out` before `in` in the same
+// buffer) this holds because a block is read whole before it is written.
+void addRowAbove(uint8_t* out, const uint8_t* in, const uint8_t* up, std::size_t bytes) {
+    constexpr std::size_t kBlock = 16;
+    std::size_t i = 0;
+    for (; i + kBlock <= bytes; i += kBlock) {
+        uint8_t sum[kBlock];
+        uint8_t above[kBlock];
+        std::memcpy(sum, in + i, kBlock);
+        std::memcpy(above, up + i, kBlock);
+        for (std::size_t k = 0; k < kBlock; ++k) sum[k] = static_cast<uint8_t>(sum[k] + above[k]);
+        std::memcpy(out + i, sum, kBlock);
+    }
+    for (; i < bytes; ++i) out[i] = static_cast<uint8_t>(in[i] + up[i]);
+}
+
+// Four byte-wise sums at once, no carry between the bytes.
+uint32_t addBytes(uint32_t a, uint32_t b) {
+    constexpr uint32_t kHighBits = 0x80808080u;
+    return ((a & ~kHighBits) + (b & ~kHighBits)) ^ ((a ^ b) & kHighBits);
+}
+
+// Adds each pixel to the one on its left, a four-byte pixel at a time.
+void addPixelOnLeft(uint8_t* out, const uint8_t* in, std::size_t bytes) {
+    uint32_t left = 0;
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, in + i, 4);
+        left = addBytes(pixel, left);
+        std::memcpy(out + i, &left, 4);
+    }
+}
+
 uint8_t paeth(uint8_t a, uint8_t b, uint8_t c) {
     const int pa = std::abs(int{b} - c);
     const int pb = std::abs(int{a} - c);
@@ -106,12 +140,16 @@ bool unfilter(uint8_t* bytes, std::size_t rowBytes, std::size_t rows) {
                 std::memmove(out, in, rowBytes);
                 break;
             case 1:
+                if constexpr (kPixelBytes == 4) {
+                    addPixelOnLeft(out, in, rowBytes);
+                    break;
+                }
                 for (; i < kPixelBytes; ++i) out[i] = in[i];
                 for (; i < rowBytes; ++i)
                     out[i] = static_cast<uint8_t>(in[i] + out[i - kPixelBytes]);
                 break;
             case 2:
-                for (; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(in[i] + up[i]);
+                addRowAbove(out, in, up, rowBytes);
                 break;
             case 3:
                 for (; i < kPixelBytes; ++i) out[i] = static_cast<uint8_t>(in[i] + up[i] / 2);

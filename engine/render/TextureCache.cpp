@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 
 namespace eng {
 
@@ -17,6 +19,19 @@ std::size_t workerCount() {
     return std::clamp<std::size_t>(cores > 2 ? cores - 2 : 1, 1, 6);
 }
 
+// The decoded pixels prefetches may hold while no scene has asked for them:
+// the big pictures of a scene or two.
+constexpr std::size_t kPrefetchBudgetBytes = 32u << 20;
+
+// Pictures nothing shows any more that stay decoded: the small ones a scene
+// swaps back and forth (a pressed button, a blink).
+constexpr std::size_t kAbandonedKeptBytes = 1u << 20;
+
+std::size_t pixelBytes(const Texture& texture) {
+    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) *
+           4;
+}
+
 }  // namespace
 
 TextureCache::~TextureCache() {
@@ -24,11 +39,58 @@ TextureCache::~TextureCache() {
 }
 
 Texture* TextureCache::get(const std::string& name) {
+    Texture* texture = lookUpOrLoad(name);
+    if (texture) uses_[name].asked = ++asks_;
+    return texture;
+}
+
+Texture* TextureCache::lookUpOrLoad(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     if (auto it = live_.find(name); it != live_.end()) {
         textures_.emplace(name, it->second);
+        prefetched_.erase(name);
         return it->second;
     }
+    Texture* texture = load(name);
+    if (!texture) {
+        if (warned_.insert(name).second)
+            log::warn("cannot load picture \"" + log::clipped(name, log::kQuotedNameChars) + "\"");
+        return nullptr;
+    }
+    textures_.emplace(name, texture);
+    return texture;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    if (!kHasThreads || !decoder_ || !sizeReader_) return;
+    std::size_t held = 0;
+    for (const auto& [name, entry] : prefetched_) held += pixelBytes(*entry.texture);
+    for (const std::string& name : names) {
+        if (held >= kPrefetchBudgetBytes) return;
+        if (textures_.count(name) || live_.count(name)) continue;
+        if (Texture* texture = load(name)) {
+            prefetched_[name] = {texture, false};
+            held += pixelBytes(*texture);
+        }
+    }
+}
+
+std::optional<Size> TextureCache::pictureSize(const std::string& name) const {
+    if (const auto it = textures_.find(name); it != textures_.end()) return it->second->pixelSize();
+    if (const auto it = live_.find(name); it != live_.end()) return it->second->pixelSize();
+    const std::string path = resolve(name);
+    if (path.empty() || !decoder_) return std::nullopt;
+    if (sizeReader_) {
+        const auto size = sizeReader_(path);
+        if (!size) return std::nullopt;
+        return Size{static_cast<float>(size->first), static_cast<float>(size->second)};
+    }
+    const Image image = decoder_(path);
+    if (image.empty()) return std::nullopt;
+    return Size{static_cast<float>(image.width), static_cast<float>(image.height)};
+}
+
+Texture* TextureCache::load(const std::string& name) {
     const std::string path = resolve(name);
     Texture* texture = nullptr;
     if (!path.empty() && decoder_ && sizeReader_) {
@@ -44,12 +106,7 @@ Texture* TextureCache::get(const std::string& name) {
         Image image = decoder_(path);
         if (!image.empty()) texture = Texture::createWithImage(std::move(image), name);
     }
-    if (!texture) {
-        if (warned_.insert(name).second)
-            log::warn("cannot load picture \"" + log::clipped(name, log::kQuotedNameChars) + "\"");
-        return nullptr;
-    }
-    textures_.emplace(name, texture);
+    if (!texture) return nullptr;
     texture->cache_ = this;
     live_[name] = texture;
     return texture;
@@ -68,6 +125,7 @@ Image TextureCache::decodeAgain(const std::string& name) const {
 void TextureCache::add(const std::string& name, Texture* texture) {
     if (!texture) return;
     textures_[name] = texture;
+    prefetched_.erase(name);
     // The name means this texture from now on.
     if (const auto it = live_.find(name); it != live_.end()) {
         it->second->cache_ = nullptr;
@@ -75,8 +133,35 @@ void TextureCache::add(const std::string& name, Texture* texture) {
     }
 }
 
+void TextureCache::releaseAbandoned() {
+    std::vector<std::pair<uint64_t, std::string>> abandoned;  // latest asked first
+    for (const auto& [name, texture] : textures_) {
+        Use& use = uses_[name];
+        // A texture made elsewhere and added has no file to come back from.
+        if (!texture->comesFromFile()) continue;
+        if (texture->referenceCount() > 1)
+            use.shown = true;
+        else if (use.shown)
+            abandoned.emplace_back(use.asked, name);
+    }
+    std::sort(abandoned.begin(), abandoned.end(), std::greater<>());
+    std::size_t kept = 0;
+    for (const auto& [asked, name] : abandoned) {
+        const std::size_t bytes = pixelBytes(*textures_.at(name));
+        if (kept + bytes <= kAbandonedKeptBytes) {
+            kept += bytes;
+            continue;
+        }
+        textures_.erase(name);
+        uses_.erase(name);
+    }
+}
+
 void TextureCache::purgeAll() {
     textures_.clear();
+    uses_.clear();
+    for (auto it = prefetched_.begin(); it != prefetched_.end();)
+        it = std::exchange(it->second.purged, true) ? prefetched_.erase(it) : std::next(it);
 }
 
 }  // namespace eng

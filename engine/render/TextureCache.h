@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,22 +43,47 @@ public:
     // A decoder with a size reader decodes on worker threads, so that the
     // pictures a scene asks for decode side by side while it is being
     // built; its pictures must then be decodable off the main thread.
+    // Prefetched pictures go: they were decoded by the decoder before.
     void setDecoder(Decoder decoder, SizeReader sizeReader = nullptr) {
         decoder_ = std::move(decoder);
         sizeReader_ = std::move(sizeReader);
+        prefetched_.clear();
     }
 
     // Null when the picture cannot be found or decoded (warned once per name).
     Texture* get(const std::string& name);
+    // Starts decoding pictures a scene about to open will ask for, so that
+    // they are ready, or nearly, when it does. A prefetched picture outlives
+    // the next purge (the switch that opens the scene purges first) and goes
+    // at the one after unless asked for; what is held is bounded. Where
+    // decoding cannot run on worker threads it does nothing rather than
+    // decode on the frame that asks. Missing pictures are passed over: get()
+    // warns of them as ever.
+    void prefetch(const std::vector<std::string>& names);
+    // The pixel size of a picture, read from its file's header where a size
+    // reader is set (decoded to tell otherwise); none when it cannot be found
+    // or read.
+    std::optional<Size> pictureSize(const std::string& name) const;
     // Registers a texture under a name (pictures made at run time, tests).
     void add(const std::string& name, Texture* texture);
     void purgeAll();
+    // Lets go of the pictures from files that something showed and nothing
+    // holds any more (a page turned, a scene gone), keeping only the most
+    // recently asked for of them up to a small size, so that a picture
+    // swapped back and forth stays decoded. One asked for again decodes
+    // anew from its file. Called after each frame.
+    void releaseAbandoned();
     std::size_t size() const { return textures_.size(); }
     // Full path of an asset, or empty when no search path has it.
     std::string resolve(const std::string& name) const { return assets_.resolve(name); }
 
 private:
     friend class Texture;
+    // A new texture for the picture, decoding on the workers where it can;
+    // null when it cannot be found or decoded.
+    Texture* load(const std::string& name);
+    // get() without noting the ask.
+    Texture* lookUpOrLoad(const std::string& name);
     void forget(const std::string& name, const Texture* texture);
     // The picture of this name decoded once more, here and now (its GL
     // texture was lost); empty when it cannot be.
@@ -67,6 +93,19 @@ private:
     // Every texture this cache made that still exists, held or not.
     std::unordered_map<std::string, Texture*> live_;
     std::unordered_set<std::string> warned_;
+    struct Prefetched {
+        RefPtr<Texture> texture;
+        bool purged = false;  // outlived one purge already
+    };
+    std::unordered_map<std::string, Prefetched> prefetched_;
+    // When each held picture was last asked for, and whether anything but
+    // the cache has held it since it came.
+    struct Use {
+        uint64_t asked = 0;
+        bool shown = false;
+    };
+    std::unordered_map<std::string, Use> uses_;
+    uint64_t asks_ = 0;
     AssetResolver assets_;
     Decoder decoder_;
     SizeReader sizeReader_;

@@ -13,11 +13,13 @@
 #include "engine/actions/Intervals.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/TextureCache.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 #include "scenes/common/Unstretch.h"
 #include "scenes/menus/MainMenu.h"
+#include "scenes/play/Drawing_Screen.h"
 
 using eng::Action;
 
@@ -228,13 +230,25 @@ void LevelScreen::Click_Back_SP(eng::Ref* /*sender*/) {
 }
 
 void LevelScreen::onScrollViewAction_Main(eng::Ref* sender, eng::Button::TouchEventType eventType) {
-    if (eventType != eng::Button::TouchEventType::Ended) return;
+    using Type = eng::Button::TouchEventType;
+    if (eventType != Type::Began && eventType != Type::Ended) return;
     for (int i = 0; i < kEntries; ++i) {
-        if (levelButtons[static_cast<std::size_t>(i)] == sender) {
+        if (levelButtons[static_cast<std::size_t>(i)] != sender) continue;
+        if (eventType == Type::Began)
+            prefetchEntry(i);
+        else
             openEntry(i);
-            return;
-        }
+        return;
     }
+}
+
+// The drawing phone's big pictures decode while the finger is still down,
+// so that opening it waits for less; a touch that only scrolls leaves them
+// to the cache, which lets them go.
+void LevelScreen::prefetchEntry(int index) {
+    const Entry& entry = entryTable()[static_cast<std::size_t>(index)];
+    if (entry.scene && entry.scene->id == SceneId::Drawing)
+        eng::Director::instance().textureCache().prefetch(Drawing_Screen::openingPictures());
 }
 
 void LevelScreen::openEntry(int index) {

@@ -37,7 +37,7 @@ public:
     // Back button and back key: the main menu replaces the list.
     void Click_Back_SP(eng::Ref* sender);
     // Touch callback of every list button; only a touch that ends on the
-    // button opens its entry.
+    // button opens its entry, one that begins there may prefetch for it.
     void onScrollViewAction_Main(eng::Ref* sender, eng::Button::TouchEventType eventType);
     // The first-visit glide while it is pending, else the buttons' idle pulses.
     void CallScrolling();
@@ -61,5 +61,6 @@ private:
     void addBackMenu();
     void addLevelList();
     void showFirstVisitOrRestore();
+    void prefetchEntry(int index);
     void openEntry(int index);
 };

@@ -11,6 +11,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/render/PaintCanvas.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
 #include "scenes/common/KitActions.h"
 #include "scenes/common/SpriteFlags.h"
 
@@ -61,6 +62,24 @@ void pressPulse(eng::Node* button, float rest = 1) {
 eng::Color4F paintOf(eng::Color3B colour) {
     return {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f};
 }
+
+// A picture the phone is laid out by but never shows (fully transparent or
+// hidden): a node of its size, so its pixels are never decoded.
+eng::Node* addFrame(eng::Node* parent, const std::string& picture, Vec2 at, float scale = 1) {
+    eng::Node* frame = eng::Node::create();
+    frame->setContentSize(
+        eng::Director::instance().textureCache().pictureSize(picture).value_or(eng::Size{}));
+    frame->setAnchorPoint({0.5f, 0.5f});
+    frame->setPosition(at);
+    frame->setScale(scale);
+    parent->addChild(frame);
+    return frame;
+}
+
+// The page creation opens on.
+int openingPage() {
+    return std::clamp(Draw_Index, 1, Drawing_Screen::kLastOpeningPage);
+}
 }  // namespace
 
 const std::array<eng::Color3B, Drawing_Screen::kPencils> Drawing_Screen::kPencilColours{{
@@ -86,6 +105,11 @@ std::string Drawing_Screen::savedPageFile(int page) {
     return "drawing_" + std::to_string(std::clamp(page, 1, kPages)) + ".png";
 }
 
+std::vector<std::string> Drawing_Screen::openingPictures() {
+    return {"Addition_phone_2.png", "Addition_phone1.png", pagePicture(openingPage(), 1),
+            pagePicture(openingPage(), 2)};
+}
+
 Drawing_Screen* Drawing_Screen::create() {
     return createLayer<Drawing_Screen>();
 }
@@ -95,6 +119,9 @@ eng::Scene* Drawing_Screen::createScene() {
 }
 
 bool Drawing_Screen::build() {
+    // The big pictures start decoding first; the small ones asked for after
+    // them are done long before.
+    eng::Director::instance().textureCache().prefetch(openingPictures());
     addFullScreen("Addition_phone_2.png");
     addPhone();
     backButton = addSprite(this, "BT_BackMenu.png", stretched({65, 981}), factorMin, 100);
@@ -122,17 +149,14 @@ bool Drawing_Screen::build() {
 
 void Drawing_Screen::addPhone() {
     phoneSprite = addSprite(this, "Addition_phone1.png", stretched({320, 568}), factorMin);
-    addSprite(phoneSprite, "Addition_math_layout_White.png", {320, 568})->setVisible(false);
+    addFrame(phoneSprite, "Addition_math_layout_White.png", {320, 568});
 
-    pageFrame = addSprite(this, "Princesses_full_rechange_mobile.png", stretched({320, 633}),
-                          static_cast<float>(kFrameScale * factorMin));
-    pageFrame->setOpacity(0);
-    addSprite(pageFrame, "Princesses_colobook_playarea.png", {320, 568})->setOpacity(0);
-    touchProbe = addSprite(pageFrame, "princess_puzzle_1_01.png", {525, 825435}, 0.25f);
-    touchProbe->setVisible(false);
-    addSprite(pageFrame, "Princesses_white_frameDrawing.png", {320, 485})->setOpacity(0);
-    paintArea = addSprite(pageFrame, "Princesses_white_frameDrawing.png", {320, 485}, 0.85f);
-    paintArea->setOpacity(0);
+    pageFrame = addFrame(this, "Princesses_full_rechange_mobile.png", stretched({320, 633}),
+                         static_cast<float>(kFrameScale * factorMin));
+    addFrame(pageFrame, "Princesses_colobook_playarea.png", {320, 568});
+    touchProbe = addFrame(pageFrame, "princess_puzzle_1_01.png", {525, 825435}, 0.25f);
+    addFrame(pageFrame, "Princesses_white_frameDrawing.png", {320, 485});
+    paintArea = addFrame(pageFrame, "Princesses_white_frameDrawing.png", {320, 485}, 0.85f);
 
     deleteButton = addSprite(phoneSprite, "Drawing_delete.png", {105, 380});
     nextPageButton = addSprite(phoneSprite, "Drawing_next_btn.png", {528, 380});
@@ -175,6 +199,9 @@ void Drawing_Screen::addPage() {
     paintCanvas->setAnchorPoint({0, 0});
     paintCanvas->setPosition(corner);
     paintCanvas->setMask(pageShape, kShapeThreshold);
+    // Blank, it would add nothing: not drawing it spares the first frame
+    // waiting on its clear.
+    paintCanvas->setVisible(false);
     addChild(paintCanvas);
 
     pageOutline = addSprite(this, pagePicture(Draw_Index, 2), at, scale, 10);
@@ -348,6 +375,7 @@ void Drawing_Screen::turnPage() {
 
 void Drawing_Screen::wipePage() {
     paintCanvas->wipe();
+    paintCanvas->setVisible(false);
     strokeStart_ = 0;
 }
 
@@ -412,6 +440,7 @@ void Drawing_Screen::paint(const eng::Touch& touch) {
     const Vec2 now = paintCanvas->convertToNodeSpace(touch.getLocation());
     const Vec2 before = paintCanvas->convertToNodeSpace(touch.getPreviousLocation());
     paintCanvas->paintLine(now, before, brushRadius(), paintOf(paintColour));
+    if (paintCanvas->dotsPainted() > 0) paintCanvas->setVisible(true);
 }
 
 // A stroke that laid paint moves the round on.

@@ -59,6 +59,9 @@ public:
     // The file a save of page n writes into the data folder: only a page
     // number goes into it, kept to the book's pages.
     static std::string savedPageFile(int page);
+    // The big pictures creation shows (the phone and the page it opens on),
+    // worth decoding before the scene is built.
+    static std::vector<std::string> openingPictures();
 
     enum class Step {
         PickPencil,
@@ -72,13 +75,15 @@ public:
     Step step = Step::PickPencil;
 
     eng::Sprite* phoneSprite = nullptr;
-    eng::Sprite* pageFrame = nullptr;
-    eng::Sprite* paintArea = nullptr;
-    eng::Sprite* touchProbe = nullptr;
+    // Laid out by pictures that are never shown, so they take only their size.
+    eng::Node* pageFrame = nullptr;
+    eng::Node* paintArea = nullptr;
+    eng::Node* touchProbe = nullptr;
     eng::Sprite* pageShape = nullptr;
     eng::Sprite* pageOutline = nullptr;
     // What was painted, baked as it comes and clipped by pageShape; it lies
-    // over the page with its pixels on the window's pixels.
+    // over the page with its pixels on the window's pixels, and shows only
+    // while it holds paint.
     eng::PaintCanvas* paintCanvas = nullptr;
     std::array<eng::Sprite*, kPencils> pencils{};
     eng::Color3B paintColour = kStartColour;

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "tests/support/HeadlessApp.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WarningLog.h"
+
+using namespace eng;
+using testing_support::HeadlessApp;
+using testing_support::TempFolder;
+using testing_support::WarningLog;
+
+namespace {
+
+// Every pixel different, alpha included, so a wrong or half-made picture shows.
+Image pattern(int width, int height) {
+    Image image{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5),
+                               static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(x + 3 * y)});
+    return image;
+}
+
+// The pictures live in a folder of their own, which the cache can be made to
+// forget: what it hands out then can only be what it already had.
+class TexturePrefetch : public ::testing::Test {
+protected:
+    TexturePrefetch() { cache().setSearchPaths({folder_.path().string()}); }
+
+    static TextureCache& cache() { return Director::instance().textureCache(); }
+    void write(const std::string& name, const Image& image) {
+        ASSERT_TRUE(encodePng(image, folder_.file(name)));
+    }
+    // The cache no longer finds any file.
+    static void forgetTheFolder() { cache().setSearchPaths({}); }
+
+    HeadlessApp app_;
+    TempFolder folder_;
+};
+
+// The switch that opens a scene purges first: a picture prefetched before it
+// outlives that purge, once, and is the very picture decoded from the file;
+// one still not asked for at the purge after goes.
+TEST_F(TexturePrefetch, APictureOutlivesOnePurgeWithItsOwnPixels) {
+    const Image page = pattern(37, 23);
+    write("asked.png", page);
+    write("late.png", page);
+    cache().prefetch({"asked.png", "late.png"});
+    app_.stepFrames(1);  // nothing but the cache holds them now
+    forgetTheFolder();
+    cache().purgeAll();
+    Sprite* asked = Sprite::create("asked.png");
+    cache().purgeAll();
+    WarningLog warnings;  // the late one is not found
+    Sprite* late = Sprite::create("late.png");
+
+    ASSERT_NE(asked->getTexture(), nullptr);
+    EXPECT_EQ(asked->getContentSize(), Size(37, 23));
+    EXPECT_EQ(asked->getTexture()->image().rgba, page.rgba);
+    EXPECT_EQ(late->getTexture(), nullptr);
+}
+
+// A missing or broken picture is passed over without a word (the scene that
+// asks for it hears of it as ever), and the rest are still prefetched.
+TEST_F(TexturePrefetch, AMissingOrBrokenPictureIsPassedOverQuietly) {
+    write("page.png", pattern(4, 4));
+    {
+        std::ofstream broken(folder_.file("broken.png"), std::ios::binary);
+        broken << "no picture";
+    }
+    WarningLog warnings;
+    cache().prefetch({"missing.png", "broken.png", "page.png"});
+    EXPECT_TRUE(warnings.lines.empty());
+    app_.stepFrames(1);
+    cache().purgeAll();
+    forgetTheFolder();
+
+    EXPECT_NE(cache().get("page.png"), nullptr);
+    EXPECT_EQ(cache().get("missing.png"), nullptr);
+    EXPECT_EQ(warnings.lines.size(), 1u);
+}
+
+// Prefetches nobody has asked for yet hold at most a scene or two's big
+// pictures: past that, further ones are not made.
+TEST_F(TexturePrefetch, WhatItHoldsIsBounded) {
+    constexpr int kSide = 2048;  // 16 MB of pixels
+    write("big_1.png", Image{kSide, kSide, std::vector<uint8_t>(kSide * kSide * 4, 200)});
+    for (const char* copy : {"big_2.png", "big_3.png"})
+        std::filesystem::copy_file(folder_.file("big_1.png"), folder_.file(copy));
+    cache().prefetch({"big_1.png", "big_2.png", "big_3.png"});
+    app_.stepFrames(1);
+    cache().purgeAll();
+    forgetTheFolder();
+
+    WarningLog warnings;  // the last one is not found
+    EXPECT_NE(cache().get("big_1.png"), nullptr);
+    EXPECT_NE(cache().get("big_2.png"), nullptr);
+    EXPECT_EQ(cache().get("big_3.png"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/GameState.h"
+#include "engine/render/PngCodec.h"
+#include "engine/render/TextureCache.h"
+#include "scenes/menus/LevelScreen.h"
+#include "scenes/play/Drawing_Screen.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+using testing_support::GameHarness;
+using Touch = eng::Button::TouchEventType;
+
+constexpr int kDrawingEntry = 11;
+
+// The pictures the cache started to load, by file name, in order: it reads
+// each one's size as it starts one.
+class LoadLog {
+public:
+    explicit LoadLog(eng::TextureCache& cache) {
+        cache.setDecoder(eng::decodePng, [this](const std::string& path) {
+            started.push_back(std::filesystem::path(path).filename().string());
+            return eng::pngSize(path);
+        });
+    }
+    int timesStarted(const std::string& name) const {
+        return static_cast<int>(std::count(started.begin(), started.end(), name));
+    }
+    std::vector<std::string> started;
+};
+
+// A finger that comes down on the drawing entry starts the phone's big
+// pictures, which the phone then takes over instead of loading them again;
+// the phone's own creation starts them before any other picture. Other
+// entries prefetch nothing.
+TEST(DrawingPrefetch, TheDrawingEntryStartsThePhonesBigPicturesWhenTouched) {
+    GameHarness game;
+    game.settings().setInteger("Load_Doodle_SC", 1);
+    game.start(LevelScreen::createScene());
+    auto* list = game.runningLayer<LevelScreen>();
+    ASSERT_NE(list, nullptr);
+    const auto button = [list](int entry) {
+        return list->levelButtons[static_cast<std::size_t>(entry - 1)];
+    };
+    Draw_Index = 3;
+    const std::vector<std::string> opening = Drawing_Screen::openingPictures();
+    LoadLog log(game.director().textureCache());
+
+    list->onScrollViewAction_Main(button(1), Touch::Began);
+    EXPECT_TRUE(log.started.empty());
+    list->onScrollViewAction_Main(button(kDrawingEntry), Touch::Began);
+    EXPECT_EQ(log.started, opening);
+
+    list->onScrollViewAction_Main(button(kDrawingEntry), Touch::Ended);
+    game.stepFrames(1);
+    ASSERT_EQ(game.topLayerName(), "Drawing_Screen");
+    for (const std::string& picture : opening) EXPECT_EQ(log.timesStarted(picture), 1) << picture;
+    EXPECT_NE(std::find(opening.begin(), opening.end(), "DrawingBook_Img_3_1.png"), opening.end());
+}
+
+// Opened without a touch (the story's way), the phone still starts its big
+// pictures first.
+TEST(DrawingPrefetch, ThePhoneStartsItsBigPicturesFirst) {
+    GameHarness game;
+    LoadLog log(game.director().textureCache());
+    const std::vector<std::string> opening = Drawing_Screen::openingPictures();
+    game.start(Drawing_Screen::createScene());
+    ASSERT_GE(log.started.size(), opening.size());
+    log.started.resize(opening.size());
+    EXPECT_EQ(log.started, opening);
+}
+
+}  // namespace
