@@ -129,8 +129,10 @@ void Director::switchToTopScene() {
         if (!stillStacked) previous->cleanup();
     }
     if (top && !top->isRunning()) top->onEnter();
-    // What the scene that left gave back (pictures, canvases) is free now.
-    memory::releaseFreedPages();
+    // What the scene that left gives back (pictures, canvases, and pictures
+    // let go after this frame) goes to the system after the next frame, not
+    // in this one, the heaviest.
+    trimAfterFrame_ = frames_ + 2;
 }
 
 void Director::advance(double dt) {
@@ -166,6 +168,10 @@ void Director::stepFrame(double dt) {
 void Director::releaseUnused() {
     AutoreleasePool::instance().drain();
     textures_.releaseAbandoned();
+    if (trimAfterFrame_ != 0 && frames_ >= trimAfterFrame_) {
+        trimAfterFrame_ = 0;
+        memory::releaseFreedPages();
+    }
 }
 
 void Director::reset() {
@@ -191,6 +197,7 @@ void Director::reset() {
     ended_ = false;
     switchPending_ = false;
     frames_ = 0;
+    trimAfterFrame_ = 0;
     lastFrameCost_ = {};
     seedRandom(5489u);
     renderer_ = std::make_unique<NullRenderer>();

@@ -122,6 +122,7 @@ private:
     bool ended_ = false;
     bool switchPending_ = false;
     uint64_t frames_ = 0;
+    uint64_t trimAfterFrame_ = 0;  // when the heap next gives its free pages back
     FrameCost lastFrameCost_;
 
     ActionManager actions_;

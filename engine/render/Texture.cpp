@@ -13,9 +13,12 @@ Texture::ReleaseHook gReleaseHook = nullptr;
 // Drawing a picture's opaque inside apart from its edges takes more draw
 // calls: worth it for large parts only.
 constexpr int kOpaqueInsideMinTexels = 128 * 128;
+// Blocks of texels the opaque inside is found by: a few texels less of it
+// for a survey many times quicker than texel by texel.
+constexpr int kOpaqueInsideBlock = 8;
 
 PixelBox opaqueInsideOf(const Image& image, bool opaque) {
-    return opaque ? PixelBox{} : opaqueInside(image, kOpaqueInsideMinTexels);
+    return opaque ? PixelBox{} : opaqueInside(image, kOpaqueInsideMinTexels, kOpaqueInsideBlock);
 }
 
 struct AlphaSurvey {

@@ -29,7 +29,7 @@ class OpaqueInside : public ::testing::TestWithParam<Shape> {};
 
 // The largest opaque rectangle, one texel in from each side.
 TEST_P(OpaqueInside, IsTheLargestOpaqueRectangleLessOneTexelAround) {
-    EXPECT_EQ(eng::opaqueInside(picture(GetParam().rows), 1), GetParam().inside);
+    EXPECT_EQ(eng::opaqueInside(picture(GetParam().rows), 1, 1), GetParam().inside);
 }
 
 // The pictures read better a row a line.
@@ -67,9 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OpaqueInsideSize, IsEmptyBelowTheSmallestWorthKeepingOrWithoutPixels) {
     const eng::Image ring = picture({"......", ".####.", ".####.", ".####.", ".####.", "......"});
-    EXPECT_EQ(eng::opaqueInside(ring, 4), (eng::PixelBox{2, 2, 4, 4}));
-    EXPECT_TRUE(eng::opaqueInside(ring, 5).empty());
-    EXPECT_TRUE(eng::opaqueInside(eng::Image{6, 6, {}}, 1).empty());
+    EXPECT_EQ(eng::opaqueInside(ring, 4, 1), (eng::PixelBox{2, 2, 4, 4}));
+    EXPECT_TRUE(eng::opaqueInside(ring, 5, 1).empty());
+    EXPECT_TRUE(eng::opaqueInside(eng::Image{6, 6, {}}, 1, 1).empty());
+}
+
+// In blocks, only those opaque all through count: the inside is the blocks'
+// rectangle, less a texel, within the opaque texels.
+TEST(OpaqueInsideSize, FoundByBlocksLiesInWholeBlocksInsideTheOpaqueTexels) {
+    std::vector<std::string> rows(16, std::string(16, '.'));
+    for (int y = 3; y < 13; ++y) rows[static_cast<std::size_t>(y)].replace(3, 10, 10, '#');
+    EXPECT_EQ(eng::opaqueInside(picture(rows), 1, 1), (eng::PixelBox{4, 4, 12, 12}));
+    EXPECT_EQ(eng::opaqueInside(picture(rows), 1, 4), (eng::PixelBox{5, 5, 11, 11}));
+    EXPECT_TRUE(eng::opaqueInside(picture(rows), 1, 8).empty());
 }
 
 // Quads at a scale of two: a pixel samples at its centre, half a texel in.
