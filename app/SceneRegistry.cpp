@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "app/GameState.h"
+#include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
 #include "scenes/cleaning/FridgeCleaning.h"
 #include "scenes/cleaning/KitchenCleaning.h"
 #include "scenes/cooking/Eat_FoodScreen.h"
@@ -143,7 +145,8 @@ constexpr SceneRow kScenes[] = {
      DishIndex::None,
      {},
      kDrawingEntry,
-     kPlaysForever},
+     kPlaysForever,
+     &Drawing_Screen::openingPictures},
 };
 
 // A row per id, in SceneId order, so an id is its row's index.
@@ -181,6 +184,11 @@ const SceneRow* findStartScene(std::string_view startName) {
     const auto* it = std::find_if(std::begin(kScenes), std::end(kScenes),
                                   [&](const SceneRow& row) { return startName == row.startName; });
     return it == std::end(kScenes) ? nullptr : it;
+}
+
+void prefetchOpeningPictures(SceneId id) {
+    if (const auto pictures = sceneRow(id).openingPictures)
+        eng::Director::instance().textureCache().prefetch(pictures());
 }
 
 std::optional<int32_t> currentDish(const SceneRow& scene) {

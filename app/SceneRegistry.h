@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Types.h"
 
@@ -61,6 +63,9 @@ struct SceneRow {
     std::span<const Dish> dishes;
     std::span<const LevelListEntry> levelList;  // in the list's order
     std::span<const StormCase> storm;
+    // The big pictures the scene shows first, worth decoding before it
+    // opens; null where none is worth it.
+    std::vector<std::string> (*openingPictures)() = nullptr;
 };
 
 // Every scene, in story order.
@@ -68,6 +73,9 @@ std::span<const SceneRow> sceneRegistry();
 const SceneRow& sceneRow(SceneId id);
 // Null when no scene has that start name.
 const SceneRow* findStartScene(std::string_view startName);
+// Starts decoding the scene's opening pictures (see SceneRow), for a scene
+// about to open.
+void prefetchOpeningPictures(SceneId id);
 
 // The value of the scene's dish integer as the story integers stand now; none
 // for a scene with one dish.

@@ -84,6 +84,10 @@ std::function<void()> next(StoryStep step) {
     return [step] { go(step); };
 }
 
+void prepare(StoryStep step) {
+    prefetchOpeningPictures(kStory[static_cast<std::size_t>(step)].next);
+}
+
 std::span<const HostCall> arrivalCalls(SceneId scene, std::optional<int32_t> dish) {
     for (const Arrival& arrival : kArrivals)
         if (arrival.scene == scene && (!arrival.dish || arrival.dish == dish))

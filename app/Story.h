@@ -64,6 +64,10 @@ std::span<const StoryRow> table();
 void go(StoryStep step);
 // The same, as the action SceneKit::handOff takes.
 std::function<void()> next(StoryStep step);
+// Starts decoding the big pictures of the step's next scene, for a scene
+// whose end is in sight (its next button shows), so that the switch waits
+// for less.
+void prepare(StoryStep step);
 
 // Makes the host calls of the scene's arrival with the dish the story
 // integers pick now; called by the scene where it is built.

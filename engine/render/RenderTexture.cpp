@@ -39,6 +39,13 @@ RenderTarget* RenderTexture::target() {
     return target_.get();
 }
 
+// Shown before anything was drawn into it, the picture is made (clear) so
+// that its storage is not shown as it came.
+void RenderTexture::visitChildren(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!target_) target();
+    Node::visitChildren(renderer, nodeToWorld);
+}
+
 void RenderTexture::onEnter() {
     if (target_) target_->unstow();
     Node::onEnter();
@@ -81,12 +88,12 @@ void RenderTexture::end() {
 }
 
 void RenderTexture::clear(Color4F colour) {
+    // A target starts transparent: clearing one not made yet to that is
+    // needless, and making it waits for the first drawing (or showing).
+    if (!target_ && colour.r == 0 && colour.g == 0 && colour.b == 0 && colour.a == 0) return;
     Renderer& renderer = Director::instance().renderer();
-    const bool fresh = !target_;
     RenderTarget* t = target();
     if (!t) return;
-    // A target starts transparent: clearing a new one to that is needless.
-    if (fresh && colour.r == 0 && colour.g == 0 && colour.b == 0 && colour.a == 0) return;
     if (drawing_) {
         renderer.clear(colour);
         return;

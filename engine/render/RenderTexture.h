@@ -52,6 +52,7 @@ public:
 
 protected:
     using Node::draw;
+    void visitChildren(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
     RenderTarget* target();

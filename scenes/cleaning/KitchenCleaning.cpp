@@ -371,6 +371,7 @@ void KitchenCleaning::finish() {
     burst({568 * factorX, 220 * factorY}, "bg_1.plist");
     kit::showNextButton(nextButton, factorMin);
     awaitGesture(kit::Gesture::tap(nextButton));
+    story::prepare(StoryStep::AfterKitchen);
 }
 
 // --- touch rules -------------------------------------------------------------------

@@ -13,13 +13,11 @@
 #include "engine/actions/Intervals.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
-#include "engine/render/TextureCache.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 #include "scenes/common/Unstretch.h"
 #include "scenes/menus/MainMenu.h"
-#include "scenes/play/Drawing_Screen.h"
 
 using eng::Action;
 
@@ -242,13 +240,12 @@ void LevelScreen::onScrollViewAction_Main(eng::Ref* sender, eng::Button::TouchEv
     }
 }
 
-// The drawing phone's big pictures decode while the finger is still down,
-// so that opening it waits for less; a touch that only scrolls leaves them
-// to the cache, which lets them go.
+// The scene's big pictures (the drawing phone's) decode while the finger is
+// still down, so that opening it waits for less; a touch that only scrolls
+// leaves them to the cache, which lets them go.
 void LevelScreen::prefetchEntry(int index) {
     const Entry& entry = entryTable()[static_cast<std::size_t>(index)];
-    if (entry.scene && entry.scene->id == SceneId::Drawing)
-        eng::Director::instance().textureCache().prefetch(Drawing_Screen::openingPictures());
+    if (entry.scene) prefetchOpeningPictures(entry.scene->id);
 }
 
 void LevelScreen::openEntry(int index) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameState.h"
+#include "app/Story.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/TextureCache.h"
 #include "scenes/menus/LevelScreen.h"
@@ -62,6 +63,18 @@ TEST(DrawingPrefetch, TheDrawingEntryStartsThePhonesBigPicturesWhenTouched) {
     ASSERT_EQ(game.topLayerName(), "Drawing_Screen");
     for (const std::string& picture : opening) EXPECT_EQ(log.timesStarted(picture), 1) << picture;
     EXPECT_NE(std::find(opening.begin(), opening.end(), "DrawingBook_Img_3_1.png"), opening.end());
+}
+
+// The kitchen's end, its next button, starts the phone's big pictures, as
+// the story's step after the kitchen prepares for the phone.
+TEST(DrawingPrefetch, TheStepBeforeThePhonePreparesItsBigPictures) {
+    GameHarness game;
+    LoadLog log(game.director().textureCache());
+    story::prepare(StoryStep::AfterKitchen);
+    EXPECT_EQ(log.started, Drawing_Screen::openingPictures());
+    log.started.clear();
+    story::prepare(StoryStep::AfterFridge);
+    EXPECT_TRUE(log.started.empty()) << "the kitchen has no pictures worth starting early";
 }
 
 // Opened without a touch (the story's way), the phone still starts its big

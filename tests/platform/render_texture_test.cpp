@@ -57,6 +57,27 @@ TEST_F(RenderTextureDrawing, ShowsWhatWasDrawnTheRightWayUp) {
     EXPECT_TRUE(colourNear(pixelAt(frame, 60, 190), gltest::kBlue));   // beside the canvas
 }
 
+// A canvas cleared to transparent when it is made takes its graphics memory
+// only once it is shown (a page's blank canvas, hidden, costs its scene's
+// first frame nothing), and then shows what is under it.
+TEST_F(RenderTextureDrawing, ABlankCanvasIsMadeOnlyWhenShown) {
+    addSolid(240, 320, gltest::kBlue, {120, 160}, -1);
+    drawFrame();
+    const std::size_t before = gl::residentTextureBytes();
+    RenderTexture* canvas = RenderTexture::create(100, 100);
+    canvas->setPosition(120, 160);
+    canvas->setVisible(false);
+    scene()->addChild(canvas, 1);
+    canvas->clear({0, 0, 0, 0});
+    drawFrame();
+    EXPECT_EQ(gl::residentTextureBytes(), before);
+
+    canvas->setVisible(true);
+    const Image frame = drawFrame();
+    EXPECT_EQ(gl::residentTextureBytes(), before + 100 * 100 * 4);
+    EXPECT_TRUE(colourNear(pixelAt(frame, 120, 160), gltest::kBlue));
+}
+
 TEST_F(RenderTextureDrawing, HoleCuttingClearsAlphaAndKeepsColour) {
     RenderTexture* canvas = redTopCanvas();
     cutHole(canvas);
@@ -145,7 +166,8 @@ public:
 };
 
 // A new target is already transparent: clearing it to that costs a full
-// pass for nothing; any other first clear, and every later one, is done.
+// pass for nothing, and so does clearing one not made yet; any other clear,
+// and a transparent one once the target holds something, is done.
 TEST(RenderTextureClears, ANewTargetIsNotClearedToTransparentAgain) {
     Director::instance().reset();
     auto owned = std::make_unique<ClearCounter>();
@@ -154,13 +176,16 @@ TEST(RenderTextureClears, ANewTargetIsNotClearedToTransparentAgain) {
     RenderTexture* fresh = RenderTexture::create(30, 20);
     ASSERT_NE(fresh, nullptr);
     fresh->clear({0, 0, 0, 0});
-    EXPECT_EQ(counter.clears, 0);
     fresh->clear({0, 0, 0, 0});
+    EXPECT_EQ(counter.clears, 0);
+    fresh->clear({0, 0, 0, 1});
     EXPECT_EQ(counter.clears, 1);
+    fresh->clear({0, 0, 0, 0});
+    EXPECT_EQ(counter.clears, 2);
     RenderTexture* coloured = RenderTexture::create(30, 20);
     ASSERT_NE(coloured, nullptr);
     coloured->clear({0, 0, 0, 1});
-    EXPECT_EQ(counter.clears, 2);
+    EXPECT_EQ(counter.clears, 3);
     Director::instance().reset();
 }
 
