@@ -95,15 +95,18 @@ SdlPlatform::SdlPlatform(const PlatformConfig& config)
       windowHeight_(static_cast<int>(std::lround(config.windowSize.height))) {}
 
 SdlPlatform::~SdlPlatform() {
-    Director& director = Director::instance();
-    if (dynamic_cast<GlRenderer*>(&director.renderer())) director.setRenderer(nullptr);
-    presenter_.reset();
-    if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
-    frame_.reset();
-    frameTexture_.reset();
-    gl::setContextAlive(false);
-    SDL_DelEventWatch(&SdlPlatform::copyTargetsWhenHidden, this);
-    if (context_) SDL_GL_DeleteContext(context_);
+    // One that never made its context leaves the graphics to whoever has them.
+    if (context_) {
+        Director& director = Director::instance();
+        if (dynamic_cast<GlRenderer*>(&director.renderer())) director.setRenderer(nullptr);
+        presenter_.reset();
+        if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
+        frame_.reset();
+        frameTexture_.reset();
+        gl::setContextAlive(false);
+        SDL_DelEventWatch(&SdlPlatform::copyTargetsWhenHidden, this);
+        SDL_GL_DeleteContext(context_);
+    }
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
