@@ -186,9 +186,9 @@ const SceneRow* findStartScene(std::string_view startName) {
     return it == std::end(kScenes) ? nullptr : it;
 }
 
-void prefetchOpeningPictures(SceneId id) {
+void prefetchOpeningPictures(SceneId id, std::size_t mostBytes) {
     if (const auto pictures = sceneRow(id).openingPictures)
-        eng::Director::instance().textureCache().prefetch(pictures());
+        eng::Director::instance().textureCache().prefetch(pictures(), mostBytes);
 }
 
 std::optional<int32_t> currentDish(const SceneRow& scene) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/render/TextureCache.h"
 
 namespace eng {
 class Layer;
@@ -74,8 +75,9 @@ const SceneRow& sceneRow(SceneId id);
 // Null when no scene has that start name.
 const SceneRow* findStartScene(std::string_view startName);
 // Starts decoding the scene's opening pictures (see SceneRow), for a scene
-// about to open.
-void prefetchOpeningPictures(SceneId id);
+// about to open, up to `mostBytes` of pixels.
+void prefetchOpeningPictures(SceneId id,
+                             std::size_t mostBytes = eng::TextureCache::kMostPrefetchedBytes);
 
 // The value of the scene's dish integer as the story integers stand now; none
 // for a scene with one dish.

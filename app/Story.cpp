@@ -1,5 +1,6 @@
 #include "app/Story.h"
 
+#include <cstddef>
 #include <iterator>
 
 #include "app/GameState.h"
@@ -64,6 +65,11 @@ void callHost(std::span<const HostCall> calls) {
     }
 }
 
+// What a scene still showing its own pictures decodes ahead for the next:
+// its first few only (for the phone, the phone and one page), so that the
+// two scenes' pictures at once stay near what one scene alone holds.
+constexpr std::size_t kPreparedBytes = 6u << 20;
+
 }  // namespace
 
 namespace story {
@@ -85,7 +91,7 @@ std::function<void()> next(StoryStep step) {
 }
 
 void prepare(StoryStep step) {
-    prefetchOpeningPictures(kStory[static_cast<std::size_t>(step)].next);
+    prefetchOpeningPictures(kStory[static_cast<std::size_t>(step)].next, kPreparedBytes);
 }
 
 std::span<const HostCall> arrivalCalls(SceneId scene, std::optional<int32_t> dish) {

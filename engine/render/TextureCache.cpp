@@ -19,10 +19,6 @@ std::size_t workerCount() {
     return std::clamp<std::size_t>(cores > 2 ? cores - 2 : 1, 1, 6);
 }
 
-// The decoded pixels prefetches may hold while no scene has asked for them:
-// the big pictures of a scene or two.
-constexpr std::size_t kPrefetchBudgetBytes = 32u << 20;
-
 // Pictures nothing shows any more that stay decoded: the small ones a scene
 // swaps back and forth (a pressed button, a blink).
 constexpr std::size_t kAbandonedKeptBytes = 1u << 20;
@@ -61,12 +57,12 @@ Texture* TextureCache::lookUpOrLoad(const std::string& name) {
     return texture;
 }
 
-void TextureCache::prefetch(const std::vector<std::string>& names) {
+void TextureCache::prefetch(const std::vector<std::string>& names, std::size_t mostBytes) {
     if (!kHasThreads || !decoder_ || !sizeReader_) return;
     std::size_t held = 0;
     for (const auto& [name, entry] : prefetched_) held += pixelBytes(*entry.texture);
     for (const std::string& name : names) {
-        if (held >= kPrefetchBudgetBytes) return;
+        if (held >= mostBytes) return;
         if (textures_.count(name) || live_.count(name)) continue;
         if (Texture* texture = load(name)) {
             prefetched_[name] = {texture, false};

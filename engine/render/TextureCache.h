@@ -58,8 +58,11 @@ public:
     // at the one after unless asked for; what is held is bounded. Where
     // decoding cannot run on worker threads it does nothing rather than
     // decode on the frame that asks. Missing pictures are passed over: get()
-    // warns of them as ever.
-    void prefetch(const std::vector<std::string>& names);
+    // warns of them as ever. It stops once what prefetches hold reaches
+    // `mostBytes` of pixels.
+    static constexpr std::size_t kMostPrefetchedBytes = 32u << 20;  // a scene or two's big pictures
+    void prefetch(const std::vector<std::string>& names,
+                  std::size_t mostBytes = kMostPrefetchedBytes);
     // The pixel size of a picture, read from its file's header where a size
     // reader is set (decoded to tell otherwise); none when it cannot be found
     // or read.

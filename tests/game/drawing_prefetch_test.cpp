@@ -65,13 +65,17 @@ TEST(DrawingPrefetch, TheDrawingEntryStartsThePhonesBigPicturesWhenTouched) {
     EXPECT_NE(std::find(opening.begin(), opening.end(), "DrawingBook_Img_3_1.png"), opening.end());
 }
 
-// The kitchen's end, its next button, starts the phone's big pictures, as
-// the story's step after the kitchen prepares for the phone.
+// The kitchen's end, its next button, starts the phone's biggest pictures,
+// as the story's step after the kitchen prepares for the phone: only the
+// first few, while the kitchen still shows its own.
 TEST(DrawingPrefetch, TheStepBeforeThePhonePreparesItsBigPictures) {
     GameHarness game;
     LoadLog log(game.director().textureCache());
     story::prepare(StoryStep::AfterKitchen);
-    EXPECT_EQ(log.started, Drawing_Screen::openingPictures());
+    const std::vector<std::string> opening = Drawing_Screen::openingPictures();
+    ASSERT_FALSE(log.started.empty());
+    ASSERT_LT(log.started.size(), opening.size());
+    EXPECT_TRUE(std::equal(log.started.begin(), log.started.end(), opening.begin()));
     log.started.clear();
     story::prepare(StoryStep::AfterFridge);
     EXPECT_TRUE(log.started.empty()) << "the kitchen has no pictures worth starting early";
