@@ -168,6 +168,8 @@ void Director::stepFrame(double dt) {
 void Director::releaseUnused() {
     AutoreleasePool::instance().drain();
     textures_.releaseAbandoned();
+    textures_.prepareOnePrefetched(
+        [this](Texture& texture) { renderer_->prepareTexture(texture); });
     if (trimAfterFrame_ != 0 && frames_ >= trimAfterFrame_) {
         trimAfterFrame_ = 0;
         memory::releaseFreedPages();

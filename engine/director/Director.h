@@ -108,7 +108,8 @@ private:
     void advance(double dt);
     void notify(StackChange change);
     void releaseScene(Scene* scene);
-    // After a frame: what nobody holds any more, pictures nothing shows.
+    // After a frame: what nobody holds any more, pictures nothing shows; and
+    // one prefetched picture readied for drawing.
     void releaseUnused();
     bool refuseWhilePending(const char* operation) const;
 

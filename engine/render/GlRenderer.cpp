@@ -185,6 +185,10 @@ void GlRenderer::endFrame() {
 
 // --- drawing what changed --------------------------------------------------------
 
+void GlRenderer::prepareTexture(Texture& texture) {
+    gl::textureHandle(texture);
+}
+
 void GlRenderer::setSource(const void* source) {
     if (recording()) frameList().setSource(source);
 }

@@ -58,6 +58,7 @@ public:
     Image readTarget(RenderTarget& target) override;
     void flush() override;
     void setSource(const void* source) override;
+    void prepareTexture(Texture& texture) override;
 
     // Everything every frame (the default), or only what changed. An
     // offscreen frame keeps its pixels, so only the changed rectangles are

@@ -72,6 +72,9 @@ public:
     // that a renderer comparing frames can line up their drawing; an
     // identity only, never looked into.
     virtual void setSource(const void* /*source*/) {}
+    // Readies a picture for drawing ahead of its first use (uploads it), so
+    // that the frame that first shows it does less; between frames.
+    virtual void prepareTexture(Texture& /*texture*/) {}
 };
 
 // Counts what would be drawn; keeps logic tests free of any GL context.

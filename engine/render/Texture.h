@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <future>
@@ -89,6 +90,12 @@ public:
     const PixelBox& visibleBox() const {
         settle();
         return visible_;
+    }
+    // Its pixels are here, or decoded and waiting: using it now waits for
+    // nothing.
+    bool pixelsReady() const {
+        return !pending_.valid() ||
+               pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
     bool hasPixels() const {
         return image().rgba.size() ==

@@ -129,6 +129,15 @@ void TextureCache::add(const std::string& name, Texture* texture) {
     }
 }
 
+void TextureCache::prepareOnePrefetched(const std::function<void(Texture&)>& prepare) {
+    for (auto& [name, entry] : prefetched_) {
+        Texture& texture = *entry.texture;
+        if (texture.gpuHandle != 0 || !texture.pixelsReady()) continue;
+        prepare(texture);
+        return;
+    }
+}
+
 void TextureCache::releaseAbandoned() {
     std::vector<std::pair<uint64_t, std::string>> abandoned;  // latest asked first
     for (const auto& [name, texture] : textures_) {

@@ -76,6 +76,10 @@ public:
     // swapped back and forth stays decoded. One asked for again decodes
     // anew from its file. Called after each frame.
     void releaseAbandoned();
+    // Hands one prefetched picture whose pixels have arrived, not yet on the
+    // GPU, to `prepare` (a renderer uploads it): one per frame, so that
+    // frames stay even and the switch later uploads less.
+    void prepareOnePrefetched(const std::function<void(Texture&)>& prepare);
     std::size_t size() const { return textures_.size(); }
     // Full path of an asset, or empty when no search path has it.
     std::string resolve(const std::string& name) const { return assets_.resolve(name); }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -108,6 +110,34 @@ TEST_F(TexturePrefetch, WhatItHoldsIsBounded) {
     EXPECT_NE(cache().get("big_1.png"), nullptr);
     EXPECT_NE(cache().get("big_2.png"), nullptr);
     EXPECT_EQ(cache().get("big_3.png"), nullptr);
+}
+
+// Between frames, one prefetched picture at a time whose pixels have
+// arrived is handed to the renderer to ready (upload), each once; the
+// scene then gets that very picture.
+TEST_F(TexturePrefetch, OnePictureAFrameIsReadiedOnceItsPixelsArrive) {
+    write("phone.png", pattern(64, 48));
+    write("page.png", pattern(48, 64));
+    cache().prefetch({"phone.png", "page.png"});
+    std::vector<Texture*> readied;
+    const auto ready = [&readied](Texture& texture) {
+        readied.push_back(&texture);
+        texture.gpuHandle = 1;  // as an upload leaves it
+    };
+    // The decodes run on workers: wait for them, a frame's turn at a time.
+    for (int turn = 0; readied.size() < 2 && turn < 5000; ++turn) {
+        const std::size_t before = readied.size();
+        cache().prepareOnePrefetched(ready);
+        ASSERT_LE(readied.size(), before + 1) << "more than one in one turn";
+        if (readied.size() == before) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(readied.size(), 2u);
+    cache().prepareOnePrefetched(ready);
+    EXPECT_EQ(readied.size(), 2u) << "a readied picture was readied again";
+
+    Texture* phone = cache().get("phone.png");
+    EXPECT_TRUE(phone == readied[0] || phone == readied[1]);
+    for (Texture* texture : readied) texture->gpuHandle = 0;  // no GPU copy to free
 }
 
 }  // namespace
