@@ -17,15 +17,27 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
+// Made once per thread, not once per band.
+libdeflate_compressor* threadCompressor() {
+    thread_local const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kPackLevel));
+    return compressor.get();
+}
+
+libdeflate_decompressor* threadDecompressor() {
+    thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
+}
+
 }  // namespace
 
 bool PackedPixels::add(const uint8_t* pixels, std::size_t size) {
-    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(kPackLevel));
+    libdeflate_compressor* compressor = threadCompressor();
     if (!compressor || size == 0) return false;
-    std::vector<uint8_t> packed(libdeflate_deflate_compress_bound(compressor.get(), size));
+    std::vector<uint8_t> packed(libdeflate_deflate_compress_bound(compressor, size));
     const std::size_t packedSize =
-        libdeflate_deflate_compress(compressor.get(), pixels, size, packed.data(), packed.size());
+        libdeflate_deflate_compress(compressor, pixels, size, packed.data(), packed.size());
     if (packedSize == 0) return false;
     packed.resize(packedSize);
     packed.shrink_to_fit();
@@ -35,13 +47,12 @@ bool PackedPixels::add(const uint8_t* pixels, std::size_t size) {
 
 bool PackedPixels::unpack(std::size_t index, uint8_t* pixels, std::size_t size) const {
     if (index >= bands_.size()) return false;
-    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
-        libdeflate_alloc_decompressor());
+    libdeflate_decompressor* decompressor = threadDecompressor();
     if (!decompressor) return false;
     std::size_t actual = 0;
     const std::vector<uint8_t>& band = bands_[index];
     const libdeflate_result result = libdeflate_deflate_decompress(
-        decompressor.get(), band.data(), band.size(), pixels, size, &actual);
+        decompressor, band.data(), band.size(), pixels, size, &actual);
     return result == LIBDEFLATE_SUCCESS && actual == size;
 }
 

@@ -14,26 +14,17 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/PatternImage.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WarningLog.h"
 
 using namespace eng;
 using testing_support::HeadlessApp;
+using testing_support::patternImage;
 using testing_support::TempFolder;
 using testing_support::WarningLog;
 
 namespace {
-
-// Every pixel different, alpha included, so a wrong or half-made picture shows.
-Image pattern(int width, int height) {
-    Image image{width, height, {}};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.rgba.insert(image.rgba.end(),
-                              {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5),
-                               static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(x + 3 * y)});
-    return image;
-}
 
 // The pictures live in a folder of their own, which the cache can be made to
 // forget: what it hands out then can only be what it already had.
@@ -56,7 +47,7 @@ protected:
 // outlives that purge, once, and is the very picture decoded from the file;
 // one still not asked for at the purge after goes.
 TEST_F(TexturePrefetch, APictureOutlivesOnePurgeWithItsOwnPixels) {
-    const Image page = pattern(37, 23);
+    const Image page = patternImage(37, 23);
     write("asked.png", page);
     write("late.png", page);
     cache().prefetch({"asked.png", "late.png"});
@@ -77,7 +68,7 @@ TEST_F(TexturePrefetch, APictureOutlivesOnePurgeWithItsOwnPixels) {
 // A missing or broken picture is passed over without a word (the scene that
 // asks for it hears of it as ever), and the rest are still prefetched.
 TEST_F(TexturePrefetch, AMissingOrBrokenPictureIsPassedOverQuietly) {
-    write("page.png", pattern(4, 4));
+    write("page.png", patternImage(4, 4));
     {
         std::ofstream broken(folder_.file("broken.png"), std::ios::binary);
         broken << "no picture";
@@ -116,8 +107,8 @@ TEST_F(TexturePrefetch, WhatItHoldsIsBounded) {
 // arrived is handed to the renderer to ready (upload), each once; the
 // scene then gets that very picture.
 TEST_F(TexturePrefetch, OnePictureAFrameIsReadiedOnceItsPixelsArrive) {
-    write("phone.png", pattern(64, 48));
-    write("page.png", pattern(48, 64));
+    write("phone.png", patternImage(64, 48));
+    write("page.png", patternImage(48, 64));
     cache().prefetch({"phone.png", "page.png"});
     std::vector<Texture*> readied;
     const auto ready = [&readied](Texture& texture) {

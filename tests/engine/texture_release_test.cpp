@@ -9,24 +9,15 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/PatternImage.h"
 #include "tests/support/TempFolder.h"
 
 using namespace eng;
 using testing_support::HeadlessApp;
+using testing_support::patternImage;
 using testing_support::TempFolder;
 
 namespace {
-
-// Every pixel different, alpha included, so a wrong picture shows.
-Image pattern(int width, int height) {
-    Image image{width, height, {}};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.rgba.insert(image.rgba.end(),
-                              {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5),
-                               static_cast<uint8_t>(x ^ y), static_cast<uint8_t>(x + 3 * y)});
-    return image;
-}
 
 // A page of a colouring book: larger than the small pictures kept.
 constexpr int kPageSide = 700;
@@ -37,10 +28,10 @@ class TextureRelease : public ::testing::Test {
 protected:
     TextureRelease() {
         cache().setSearchPaths({folder_.path().string()});
-        write("page_1.png", pattern(kPageSide, kPageSide));
-        write("page_2.png", pattern(kPageSide - 1, kPageSide));
-        write("button.png", pattern(kButtonSide, kButtonSide));
-        write("pressed.png", pattern(kButtonSide / 2, kButtonSide));
+        write("page_1.png", patternImage(kPageSide, kPageSide));
+        write("page_2.png", patternImage(kPageSide - 1, kPageSide));
+        write("button.png", patternImage(kButtonSide, kButtonSide));
+        write("pressed.png", patternImage(kButtonSide / 2, kButtonSide));
     }
 
     static TextureCache& cache() { return Director::instance().textureCache(); }
@@ -71,7 +62,7 @@ TEST_F(TextureRelease, APictureNothingShowsAnyMoreGoesAndComesBackTheSame) {
     book->setTexture("page_1.png");
     app_.stepFrames(1);
     EXPECT_EQ(cache().size(), 1u);
-    EXPECT_EQ(book->getTexture()->image().rgba, pattern(kPageSide, kPageSide).rgba);
+    EXPECT_EQ(book->getTexture()->image().rgba, patternImage(kPageSide, kPageSide).rgba);
     book->release();
 }
 
@@ -82,7 +73,7 @@ TEST_F(TextureRelease, SmallUnshownAndMadePicturesStay) {
     Sprite* button = kept("button.png");
     const Texture* up = button->getTexture();
     const Texture* page = cache().get("page_1.png");
-    cache().add("made", Texture::createWithImage(pattern(kPageSide, kPageSide)));
+    cache().add("made", Texture::createWithImage(patternImage(kPageSide, kPageSide)));
     app_.stepFrames(1);
     button->setTexture("pressed.png");
     app_.stepFrames(2);
