@@ -66,8 +66,9 @@ void callHost(std::span<const HostCall> calls) {
 }
 
 // What a scene still showing its own pictures decodes ahead for the next:
-// its first few only (for the phone, the phone and one page), so that the
-// two scenes' pictures at once stay near what one scene alone holds.
+// its first few only (for the phone, its two layers and one page; the
+// other page decodes at the switch), so that the two scenes' pictures at
+// once stay near what one scene alone holds.
 constexpr std::size_t kPreparedBytes = 6u << 20;
 
 }  // namespace

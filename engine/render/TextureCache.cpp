@@ -62,11 +62,18 @@ void TextureCache::prefetch(const std::vector<std::string>& names, std::size_t m
     std::size_t held = 0;
     for (const auto& [name, entry] : prefetched_) held += pixelBytes(*entry.texture);
     for (const std::string& name : names) {
-        if (held >= mostBytes) return;
         if (textures_.count(name) || live_.count(name)) continue;
-        if (Texture* texture = load(name)) {
+        const std::string path = resolve(name);
+        const auto size = path.empty() ? std::nullopt : sizeReader_(path);
+        if (!size) continue;
+        const std::size_t bytes =
+            static_cast<std::size_t>(size->first) * static_cast<std::size_t>(size->second) * 4;
+        // The first pictures matter most: the list stops at the first that
+        // would not fit.
+        if (held + bytes > mostBytes) return;
+        if (Texture* texture = startDecoding(name, path, *size)) {
             prefetched_[name] = {texture, false};
-            held += pixelBytes(*texture);
+            held += bytes;
         }
     }
 }
@@ -88,20 +95,26 @@ std::optional<Size> TextureCache::pictureSize(const std::string& name) const {
 
 Texture* TextureCache::load(const std::string& name) {
     const std::string path = resolve(name);
-    Texture* texture = nullptr;
-    if (!path.empty() && decoder_ && sizeReader_) {
-        if (const auto size = sizeReader_(path)) {
-            if (!workers_) workers_ = std::make_unique<WorkerPool>(workerCount());
-            texture = Texture::createDecoding(size->first, size->second,
-                                              workers_->run([decoder = decoder_, path] {
-                                                  return Texture::examine(decoder(path));
-                                              }),
-                                              name);
-        }
-    } else if (!path.empty() && decoder_) {
-        Image image = decoder_(path);
-        if (!image.empty()) texture = Texture::createWithImage(std::move(image), name);
+    if (path.empty() || !decoder_) return nullptr;
+    if (sizeReader_) {
+        const auto size = sizeReader_(path);
+        return size ? startDecoding(name, path, *size) : nullptr;
     }
+    Image image = decoder_(path);
+    return image.empty() ? nullptr : track(name, Texture::createWithImage(std::move(image), name));
+}
+
+Texture* TextureCache::startDecoding(const std::string& name, const std::string& path,
+                                     std::pair<int, int> size) {
+    if (!workers_) workers_ = std::make_unique<WorkerPool>(workerCount());
+    return track(name, Texture::createDecoding(size.first, size.second,
+                                               workers_->run([decoder = decoder_, path] {
+                                                   return Texture::examine(decoder(path));
+                                               }),
+                                               name));
+}
+
+Texture* TextureCache::track(const std::string& name, Texture* texture) {
     if (!texture) return nullptr;
     texture->cache_ = this;
     live_[name] = texture;

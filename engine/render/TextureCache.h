@@ -58,8 +58,8 @@ public:
     // at the one after unless asked for; what is held is bounded. Where
     // decoding cannot run on worker threads it does nothing rather than
     // decode on the frame that asks. Missing pictures are passed over: get()
-    // warns of them as ever. It stops once what prefetches hold reaches
-    // `mostBytes` of pixels.
+    // warns of them as ever. What prefetches hold stays within `mostBytes`
+    // of pixels: the list stops at the first picture that would pass it.
     static constexpr std::size_t kMostPrefetchedBytes = 32u << 20;  // a scene or two's big pictures
     void prefetch(const std::vector<std::string>& names,
                   std::size_t mostBytes = kMostPrefetchedBytes);
@@ -89,6 +89,12 @@ private:
     // A new texture for the picture, decoding on the workers where it can;
     // null when it cannot be found or decoded.
     Texture* load(const std::string& name);
+    // A texture of the size read from the file's header, its pixels decoded
+    // on the workers.
+    Texture* startDecoding(const std::string& name, const std::string& path,
+                           std::pair<int, int> size);
+    // Notes a texture this cache made, which it can load again.
+    Texture* track(const std::string& name, Texture* texture);
     // get() without noting the ask.
     Texture* lookUpOrLoad(const std::string& name);
     void forget(const std::string& name, const Texture* texture);

@@ -85,22 +85,38 @@ TEST_F(TexturePrefetch, AMissingOrBrokenPictureIsPassedOverQuietly) {
     EXPECT_EQ(warnings.lines.size(), 1u);
 }
 
-// Prefetches nobody has asked for yet hold at most a scene or two's big
-// pictures: past that, further ones are not made.
-TEST_F(TexturePrefetch, WhatItHoldsIsBounded) {
-    constexpr int kSide = 2048;  // 16 MB of pixels
+// Prefetches nobody has asked for yet hold at most `mostBytes` of pixels
+// (by default a scene or two's big pictures): the list stops at the first
+// picture that would pass it, even when a later one would fit.
+TEST_F(TexturePrefetch, WhatItHoldsStaysWithinItsBound) {
+    constexpr int kSide = 1024;  // 4 MB of pixels
+    constexpr std::size_t kMB = 1u << 20;
     write("big_1.png", Image{kSide, kSide, std::vector<uint8_t>(kSide * kSide * 4, 200)});
     for (const char* copy : {"big_2.png", "big_3.png"})
         std::filesystem::copy_file(folder_.file("big_1.png"), folder_.file(copy));
-    cache().prefetch({"big_1.png", "big_2.png", "big_3.png"});
-    app_.stepFrames(1);
-    cache().purgeAll();
-    forgetTheFolder();
+    write("small.png", patternImage(8, 8));
+    const std::vector<std::string> names{"big_1.png", "big_2.png", "big_3.png", "small.png"};
+    struct Case {
+        std::size_t mostBytes;
+        int held;
+    };
+    for (const Case& bound : {Case{TextureCache::kMostPrefetchedBytes, 4}, Case{8 * kMB, 2},
+                              Case{10 * kMB, 2}, Case{3 * kMB, 0}}) {
+        cache().setSearchPaths({folder_.path().string()});
+        cache().prefetch(names, bound.mostBytes);
+        app_.stepFrames(1);
+        cache().purgeAll();
+        forgetTheFolder();
 
-    WarningLog warnings;  // the last one is not found
-    EXPECT_NE(cache().get("big_1.png"), nullptr);
-    EXPECT_NE(cache().get("big_2.png"), nullptr);
-    EXPECT_EQ(cache().get("big_3.png"), nullptr);
+        WarningLog warnings;  // those not prefetched are not found
+        int held = 0;
+        for (const std::string& name : names) held += cache().get(name) != nullptr;
+        EXPECT_EQ(held, bound.held) << "at most " << bound.mostBytes / kMB << " MB";
+        // Nothing is left for the next bound.
+        cache().purgeAll();
+        cache().purgeAll();
+        app_.stepFrames(1);
+    }
 }
 
 // Between frames, one prefetched picture at a time whose pixels have
