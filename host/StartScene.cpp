@@ -47,6 +47,8 @@ void openLevelListFor(const std::string& name, std::optional<int> levelIndex,
     const SceneRow* scene = findStartScene(name);
     if (!scene) return;
     SceneManager::ReplaceOrRun(&LevelScreen::createScene);
+    // As a finger coming down on the scene's entry would.
+    prefetchOpeningPictures(scene->id);
     Scroll_Index_Level = scene->scrollIndex;
     if (levelIndex) Level_Index = *levelIndex;
     if (foodIndex) Food_Index = *foodIndex;
