@@ -21,5 +21,10 @@ bool hasExtension(const char* name);
 // preserved swap); whether it will. Then a frame may redraw only what
 // changed straight into the window.
 bool keepWindowPixelsThroughSwaps();
+// Whether the driver keeps each finished batch of drawing, and every
+// texture it used, until it reuses that batch (Mesa's llvmpipe, which takes
+// the lowest free batch first): batches begun while others still drew then
+// sit unused, holding textures deleted long since.
+bool keepsFinishedBatches();
 
 }  // namespace eng::gl

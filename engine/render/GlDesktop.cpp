@@ -2,6 +2,8 @@
 
 #include <epoxy/egl.h>
 
+#include <cstring>
+
 namespace eng::gl {
 
 int version() {
@@ -22,6 +24,11 @@ bool keepWindowPixelsThroughSwaps() {
     return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
            eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
            behaviour == EGL_BUFFER_PRESERVED;
+}
+
+bool keepsFinishedBatches() {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer && std::strstr(renderer, "llvmpipe");
 }
 
 }  // namespace eng::gl

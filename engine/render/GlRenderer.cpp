@@ -65,7 +65,8 @@ GlRenderer::GlRenderer(gl::GlFramebuffer* frame, std::unique_ptr<gl::GlQuadProgr
       frameKeepsPixels_(frame != nullptr),
       program_(std::move(program)),
       alphaTestProgram_(std::move(alphaTestProgram)),
-      canBlit_(gl::version() >= 30) {
+      canBlit_(gl::version() >= 30),
+      waitsWhenTargetChanges_(gl::keepsFinishedBatches()) {
     makeObjects();
 }
 
@@ -456,6 +457,12 @@ void GlRenderer::flush() {
 
 void GlRenderer::applyTargetState() {
     const Target& target = current();
+    // A canvas drawn into mid-frame (a capture, a bite, a stroke) would
+    // otherwise begin a batch of its own while the frame's still draws, and
+    // that batch would keep the canvas, 8 MB at 1080x1920, after it is gone.
+    if (waitsWhenTargetChanges_ && boundFramebuffer_ && *boundFramebuffer_ != target.framebuffer)
+        glFinish();
+    boundFramebuffer_ = target.framebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
     if (target.scissors.empty()) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/BackgroundCache.h"
@@ -183,6 +184,11 @@ private:
     DamageRegion damage_;
     BackgroundCache background_;
     bool canBlit_ = false;
+    // Where the driver keeps finished batches (see gl::keepsFinishedBatches),
+    // drawing waits to be done whenever the target changes, so that the
+    // driver reuses its first batch and lets go of what it used.
+    bool waitsWhenTargetChanges_ = false;
+    std::optional<uint32_t> boundFramebuffer_;
     FrameReport frameReport_;
     FrameReport lastFrame_;
 };

@@ -28,4 +28,8 @@ bool keepWindowPixelsThroughSwaps() {
     return false;
 }
 
+bool keepsFinishedBatches() {
+    return false;
+}
+
 }  // namespace eng::gl

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Files.h"
 #include "engine/director/Director.h"
@@ -205,6 +208,43 @@ TEST_F(RenderTextureDrawing, CoveredGivesBackItsMemoryAndComesBackTheSame) {
     const Image after = drawFrame();
     EXPECT_TRUE(after.rgba == before.rgba);
     EXPECT_TRUE(canvas->readPixels().rgba == pixelsBefore.rgba);
+}
+
+// The heap as the allocator reports it, the graphics driver's storage included.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Canvases drawn into one after another while the driver still draws the
+// one before (a capture mid-frame, a bite, a stroke) give their storage back
+// to the system once gone, not only to the renderer's count: a driver that
+// keeps each finished batch of drawing, with the pictures it used, until it
+// reuses that batch would otherwise hold them (the baby's 8 MB bite canvas
+// stayed for the rest of the story).
+TEST_F(RenderTextureDrawing, CanvasesDrawnInABurstGiveTheirStorageBackWhenGone) {
+    constexpr int kSide = 1024;
+    constexpr int kCanvases = 6;
+    constexpr std::size_t kBytes = std::size_t{kSide} * kSide * 4;
+    drawFrame();
+    const std::size_t bare = heapInUse();
+    Sprite* fill = Sprite::createWithTexture(gltest::solidTexture(16, 16, gltest::kRed));
+    fill->setAnchorPoint({0, 0});
+    fill->setScale(kSide / 16.0f);
+    std::vector<RefPtr<RenderTexture>> canvases;
+    for (int i = 0; i < kCanvases; ++i) {
+        canvases.emplace_back(RenderTexture::create(kSide, kSide));
+        canvases.back()->begin();
+        for (int layer = 0; layer < 8; ++layer) canvases.back()->draw(fill);  // keeps it busy
+        canvases.back()->end();
+    }
+    director().drawFrame(0);
+    if (heapInUse() < bare + kCanvases * kBytes / 2)
+        GTEST_SKIP() << "this allocator does not count the driver's";
+
+    canvases.clear();
+    for (int frame = 0; frame < 3; ++frame) director().drawFrame(0);
+    EXPECT_LT(heapInUse(), bare + kBytes / 2);
 }
 
 }  // namespace
