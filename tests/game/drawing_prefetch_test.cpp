@@ -9,6 +9,7 @@
 #include "app/Story.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/TextureCache.h"
+#include "host/StartScene.h"
 #include "scenes/menus/LevelScreen.h"
 #include "scenes/play/Drawing_Screen.h"
 #include "tests/support/GameHarness.h"
@@ -91,6 +92,17 @@ TEST(DrawingPrefetch, ThePhoneStartsItsBigPicturesFirst) {
     ASSERT_GE(log.started.size(), opening.size());
     log.started.resize(opening.size());
     EXPECT_EQ(log.started, opening);
+}
+
+// `--start drawing` opens the level list as a child would reach the phone,
+// and its pictures start decoding then, as under a finger on the entry.
+TEST(DrawingPrefetch, StartingAtThePhoneStartsItsBigPicturesWithTheLevelList) {
+    GameHarness game;
+    LoadLog log(game.director().textureCache());
+    openLevelListFor("drawing", std::nullopt, std::nullopt);
+    const std::vector<std::string> opening = Drawing_Screen::openingPictures();
+    ASSERT_GE(log.started.size(), opening.size());
+    EXPECT_TRUE(std::equal(opening.begin(), opening.end(), log.started.end() - opening.size()));
 }
 
 }  // namespace
