@@ -69,7 +69,7 @@ void callHost(std::span<const HostCall> calls) {
 // its first few only (for the phone, its two layers and one page; the
 // other page decodes at the switch), so that the two scenes' pictures at
 // once stay near what one scene alone holds.
-constexpr std::size_t kPreparedBytes = 6u << 20;
+constexpr std::size_t kPreparedBytes = 9u << 20;
 
 }  // namespace
 
