@@ -13,10 +13,12 @@
 #include "scenes/menus/LevelScreen.h"
 #include "scenes/play/Drawing_Screen.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/WarningLog.h"
 
 namespace {
 
 using testing_support::GameHarness;
+using testing_support::WarningLog;
 using Touch = eng::Button::TouchEventType;
 
 constexpr int kDrawingEntry = 11;
@@ -71,15 +73,24 @@ TEST(DrawingPrefetch, TheDrawingEntryStartsThePhonesBigPicturesWhenTouched) {
 // first few, while the kitchen still shows its own.
 TEST(DrawingPrefetch, TheStepBeforeThePhonePreparesItsBigPictures) {
     GameHarness game;
-    LoadLog log(game.director().textureCache());
-    story::prepare(StoryStep::AfterKitchen);
-    const std::vector<std::string> opening = Drawing_Screen::openingPictures();
-    ASSERT_FALSE(log.started.empty());
-    ASSERT_LT(log.started.size(), opening.size());
-    EXPECT_TRUE(std::equal(log.started.begin(), log.started.end(), opening.begin()));
-    log.started.clear();
+    eng::TextureCache& cache = game.director().textureCache();
+    LoadLog log(cache);
     story::prepare(StoryStep::AfterFridge);
     EXPECT_TRUE(log.started.empty()) << "the kitchen has no pictures worth starting early";
+
+    story::prepare(StoryStep::AfterKitchen);
+    // The phone's switch purges first, which prefetches outlive; past it,
+    // with the pictures' folder forgotten, only prefetched ones are found.
+    cache.purgeAll();
+    cache.setSearchPaths({});
+    WarningLog warnings;
+    std::vector<std::string> prepared;
+    for (const std::string& picture : Drawing_Screen::openingPictures())
+        if (cache.get(picture)) prepared.push_back(picture);
+    const std::vector<std::string> opening = Drawing_Screen::openingPictures();
+    ASSERT_FALSE(prepared.empty());
+    ASSERT_LT(prepared.size(), opening.size());
+    EXPECT_TRUE(std::equal(prepared.begin(), prepared.end(), opening.begin()));
 }
 
 // Opened without a touch (the story's way), the phone still starts its big
