@@ -21,10 +21,8 @@ bool hasExtension(const char* name);
 // preserved swap); whether it will. Then a frame may redraw only what
 // changed straight into the window.
 bool keepWindowPixelsThroughSwaps();
-// Whether the driver keeps each finished batch of drawing, and every
-// texture it used, until it reuses that batch (Mesa's llvmpipe, which takes
-// the lowest free batch first): batches begun while others still drew then
-// sit unused, holding textures deleted long since.
-bool keepsFinishedBatches();
+// Whether the driver is Mesa's llvmpipe, which draws on the CPU where there
+// is no GPU; the renderer works around two of its ways (see GlRenderer).
+bool isLlvmpipe();
 
 }  // namespace eng::gl

@@ -26,7 +26,7 @@ bool keepWindowPixelsThroughSwaps() {
            behaviour == EGL_BUFFER_PRESERVED;
 }
 
-bool keepsFinishedBatches() {
+bool isLlvmpipe() {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return renderer && std::strstr(renderer, "llvmpipe");
 }

@@ -65,8 +65,9 @@ GlRenderer::GlRenderer(gl::GlFramebuffer* frame, std::unique_ptr<gl::GlQuadProgr
       frameKeepsPixels_(frame != nullptr),
       program_(std::move(program)),
       alphaTestProgram_(std::move(alphaTestProgram)),
+      splitsOpaqueInsides_(gl::isLlvmpipe()),
       canBlit_(gl::version() >= 30),
-      waitsWhenTargetChanges_(gl::keepsFinishedBatches()) {
+      waitsWhenTargetChanges_(gl::isLlvmpipe()) {
     makeObjects();
 }
 
@@ -363,7 +364,7 @@ void GlRenderer::noteTargetDrawn(Target& target, const PixelRect& pixels) {
 
 // An opaque texel at full vertex alpha comes out of the usual alpha blends
 // as itself: such quads are drawn with blending off (a run of ONE, ZERO),
-// and so is the opaque inside of a large picture.
+// and so, where that pays, is the opaque inside of a large picture.
 void GlRenderer::drawQuad(const QuadCommand& quad) {
     if (batch_.full()) flush();
     const uint32_t texture = quad.texture ? gl::textureHandle(*quad.texture) : whiteTexture_;
@@ -376,7 +377,7 @@ void GlRenderer::drawQuad(const QuadCommand& quad) {
             batch_.add(opaque, texture);
             return;
         }
-        if (drawOpaqueInsideApart(quad, texture)) return;
+        if (splitsOpaqueInsides_ && drawOpaqueInsideApart(quad, texture)) return;
     }
     batch_.add(quad, texture);
 }

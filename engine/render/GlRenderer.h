@@ -165,6 +165,11 @@ private:
     std::unique_ptr<gl::GlQuadProgram> program_;
     std::unique_ptr<gl::GlQuadProgram> alphaTestProgram_;
     bool shortcuts_ = true;
+    // Large pictures' opaque insides are drawn apart, unblended, where that
+    // is cheaper: on llvmpipe, not in a browser's WebGL (its software
+    // renderer took longer over the extra scissored draws than it saved)
+    // nor on a GPU, where blending costs next to nothing.
+    bool splitsOpaqueInsides_ = false;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
     uint32_t whiteTexture_ = 0;
@@ -184,9 +189,11 @@ private:
     DamageRegion damage_;
     BackgroundCache background_;
     bool canBlit_ = false;
-    // Where the driver keeps finished batches (see gl::keepsFinishedBatches),
-    // drawing waits to be done whenever the target changes, so that the
-    // driver reuses its first batch and lets go of what it used.
+    // On llvmpipe (see gl::isLlvmpipe), drawing waits to be done whenever
+    // the target changes: the driver keeps each finished batch of drawing,
+    // with every texture it used, until it reuses that batch, and it takes
+    // the lowest free one first, so batches begun while others still drew
+    // would sit unused holding textures deleted long since.
     bool waitsWhenTargetChanges_ = false;
     std::optional<uint32_t> boundFramebuffer_;
     FrameReport frameReport_;

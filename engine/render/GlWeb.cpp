@@ -28,7 +28,7 @@ bool keepWindowPixelsThroughSwaps() {
     return false;
 }
 
-bool keepsFinishedBatches() {
+bool isLlvmpipe() {
     return false;
 }
 
