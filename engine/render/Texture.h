@@ -143,6 +143,11 @@ private:
     void settle() const {
         if (pending_.valid()) takePending();
     }
+    // Its pixels are to be decoded here, when first needed.
+    bool pixelsDeferred() const {
+        return pending_.valid() &&
+               pending_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred;
+    }
     void takePending() const;
     static uint64_t nextContentSerial();
 

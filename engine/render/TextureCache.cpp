@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -58,7 +59,7 @@ Texture* TextureCache::lookUpOrLoad(const std::string& name) {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names, std::size_t mostBytes) {
-    if (!kHasThreads || !decoder_ || !sizeReader_) return;
+    if (!decoder_ || !sizeReader_) return;
     std::size_t held = 0;
     for (const auto& [name, entry] : prefetched_) held += pixelBytes(*entry.texture);
     for (const std::string& name : names) {
@@ -71,7 +72,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names, std::size_t m
         // The first pictures matter most: the list stops at the first that
         // would not fit.
         if (held + bytes > mostBytes) return;
-        if (Texture* texture = startDecoding(name, path, *size)) {
+        if (Texture* texture = startDecoding(name, path, *size, prefetchOnWorkers_)) {
             prefetched_[name] = {texture, false};
             held += bytes;
         }
@@ -105,13 +106,16 @@ Texture* TextureCache::load(const std::string& name) {
 }
 
 Texture* TextureCache::startDecoding(const std::string& name, const std::string& path,
-                                     std::pair<int, int> size) {
-    if (!workers_) workers_ = std::make_unique<WorkerPool>(workerCount());
-    return track(name, Texture::createDecoding(size.first, size.second,
-                                               workers_->run([decoder = decoder_, path] {
-                                                   return Texture::examine(decoder(path));
-                                               }),
-                                               name));
+                                     std::pair<int, int> size, bool onWorkers) {
+    auto decode = [decoder = decoder_, path] { return Texture::examine(decoder(path)); };
+    PendingImage pixels;
+    if (onWorkers) {
+        if (!workers_) workers_ = std::make_unique<WorkerPool>(workerCount());
+        pixels = workers_->run(std::move(decode));
+    } else {
+        pixels = std::async(std::launch::deferred, std::move(decode)).share();
+    }
+    return track(name, Texture::createDecoding(size.first, size.second, std::move(pixels), name));
 }
 
 Texture* TextureCache::track(const std::string& name, Texture* texture) {
@@ -145,7 +149,12 @@ void TextureCache::add(const std::string& name, Texture* texture) {
 void TextureCache::prepareOnePrefetched(const std::function<void(Texture&)>& prepare) {
     for (auto& [name, entry] : prefetched_) {
         Texture& texture = *entry.texture;
-        if (texture.gpuHandle != 0 || !texture.pixelsReady()) continue;
+        if (texture.gpuHandle != 0) continue;
+        if (texture.pixelsDeferred()) {
+            texture.settle();
+            return;
+        }
+        if (!texture.pixelsReady()) continue;  // still on a worker
         prepare(texture);
         return;
     }

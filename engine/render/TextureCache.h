@@ -12,6 +12,7 @@
 
 #include "engine/base/AssetResolver.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Threads.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/render/Texture.h"
 
@@ -55,11 +56,12 @@ public:
     // Starts decoding pictures a scene about to open will ask for, so that
     // they are ready, or nearly, when it does. A prefetched picture outlives
     // the next purge (the switch that opens the scene purges first) and goes
-    // at the one after unless asked for; what is held is bounded. Where
-    // decoding cannot run on worker threads it does nothing rather than
-    // decode on the frame that asks. Missing pictures are passed over: get()
-    // warns of them as ever. What prefetches hold stays within `mostBytes`
-    // of pixels: the list stops at the first picture that would pass it.
+    // at the one after unless asked for; what is held is bounded. Without
+    // worker threads (a browser) the pictures decode later, one between two
+    // frames (see prepareOnePrefetched), not on the frame that asks.
+    // Missing pictures are passed over: get() warns of them as ever. What
+    // prefetches hold stays within `mostBytes` of pixels: the list stops at
+    // the first picture that would pass it.
     static constexpr std::size_t kMostPrefetchedBytes = 32u << 20;  // a scene or two's big pictures
     void prefetch(const std::vector<std::string>& names,
                   std::size_t mostBytes = kMostPrefetchedBytes);
@@ -76,10 +78,15 @@ public:
     // swapped back and forth stays decoded. One asked for again decodes
     // anew from its file. Called after each frame.
     void releaseAbandoned();
-    // Hands one prefetched picture whose pixels have arrived, not yet on the
-    // GPU, to `prepare` (a renderer uploads it): one per frame, so that
-    // frames stay even and the switch later uploads less.
+    // Between frames, one piece of a prefetch's work: decodes a picture left
+    // to decode here (without worker threads), or else hands one whose
+    // pixels have arrived, not yet on the GPU, to `prepare` (a renderer
+    // uploads it). One per frame, so that frames stay even and the switch
+    // later decodes and uploads less.
     void prepareOnePrefetched(const std::function<void(Texture&)>& prepare);
+    // Whether prefetches decode on worker threads (where the program has
+    // them: the default) or between frames; tests try both.
+    void setPrefetchOnWorkers(bool on) { prefetchOnWorkers_ = on && kHasThreads; }
     std::size_t size() const { return textures_.size(); }
     // Full path of an asset, or empty when no search path has it.
     std::string resolve(const std::string& name) const { return assets_.resolve(name); }
@@ -90,9 +97,9 @@ private:
     // null when it cannot be found or decoded.
     Texture* load(const std::string& name);
     // A texture of the size read from the file's header, its pixels decoded
-    // on the workers.
+    // on the workers, or else here when first needed.
     Texture* startDecoding(const std::string& name, const std::string& path,
-                           std::pair<int, int> size);
+                           std::pair<int, int> size, bool onWorkers = true);
     // Notes a texture this cache made, which it can load again.
     Texture* track(const std::string& name, Texture* texture);
     // get() without noting the ask.
@@ -123,6 +130,7 @@ private:
     Decoder decoder_;
     SizeReader sizeReader_;
     std::unique_ptr<WorkerPool> workers_;  // made when first needed
+    bool prefetchOnWorkers_ = kHasThreads;
 };
 
 }  // namespace eng

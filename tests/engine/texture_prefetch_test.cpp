@@ -31,6 +31,7 @@ namespace {
 class TexturePrefetch : public ::testing::Test {
 protected:
     TexturePrefetch() { cache().setSearchPaths({folder_.path().string()}); }
+    ~TexturePrefetch() override { cache().setPrefetchOnWorkers(true); }
 
     static TextureCache& cache() { return Director::instance().textureCache(); }
     void write(const std::string& name, const Image& image) {
@@ -144,6 +145,45 @@ TEST_F(TexturePrefetch, OnePictureAFrameIsReadiedOnceItsPixelsArrive) {
 
     Texture* phone = cache().get("phone.png");
     EXPECT_TRUE(phone == readied[0] || phone == readied[1]);
+    for (Texture* texture : readied) texture->gpuHandle = 0;  // no GPU copy to free
+}
+
+// Without worker threads (a browser), a prefetch decodes nothing on the
+// frame that asks: between frames, each turn decodes one picture or readies
+// one decoded, and the scene then gets those very pictures, decoded once.
+TEST_F(TexturePrefetch, WithoutWorkersEachTurnBetweenFramesDoesOnePieceOfIt) {
+    write("phone.png", patternImage(64, 48));
+    write("page.png", patternImage(48, 64));
+    int decodes = 0;
+    cache().setDecoder(
+        [&decodes](const std::string& path) {
+            ++decodes;
+            return decodePng(path);
+        },
+        pngSize);
+    cache().setPrefetchOnWorkers(false);
+    cache().prefetch({"phone.png", "page.png"});
+    EXPECT_EQ(decodes, 0);
+
+    std::vector<Texture*> readied;
+    const auto ready = [&readied](Texture& texture) {
+        readied.push_back(&texture);
+        texture.gpuHandle = 1;  // as an upload leaves it
+    };
+    for (int turn = 1; turn <= 4; ++turn) {
+        cache().prepareOnePrefetched(ready);
+        EXPECT_EQ(decodes + static_cast<int>(readied.size()), turn) << "turn " << turn;
+        EXPECT_LE(static_cast<int>(readied.size()), decodes) << "readied before it was decoded";
+    }
+    cache().prepareOnePrefetched(ready);
+    ASSERT_EQ(readied.size(), 2u);
+
+    Texture* phone = cache().get("phone.png");
+    Texture* page = cache().get("page.png");
+    EXPECT_TRUE((phone == readied[0] && page == readied[1]) ||
+                (phone == readied[1] && page == readied[0]));
+    EXPECT_TRUE(phone->image().rgba == patternImage(64, 48).rgba);
+    EXPECT_EQ(decodes, 2);
     for (Texture* texture : readied) texture->gpuHandle = 0;  // no GPU copy to free
 }
 
