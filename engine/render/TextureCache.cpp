@@ -24,9 +24,12 @@ std::size_t workerCount() {
 // swaps back and forth (a pressed button, a blink).
 constexpr std::size_t kAbandonedKeptBytes = 1u << 20;
 
+std::size_t pixelBytes(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 std::size_t pixelBytes(const Texture& texture) {
-    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) *
-           4;
+    return pixelBytes(texture.width(), texture.height());
 }
 
 }  // namespace
@@ -67,8 +70,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names, std::size_t m
         const std::string path = resolve(name);
         const auto size = path.empty() ? std::nullopt : sizeReader_(path);
         if (!size) continue;
-        const std::size_t bytes =
-            static_cast<std::size_t>(size->first) * static_cast<std::size_t>(size->second) * 4;
+        const std::size_t bytes = pixelBytes(size->first, size->second);
         // The first pictures matter most: the list stops at the first that
         // would not fit.
         if (held + bytes > mostBytes) return;
